@@ -1,0 +1,173 @@
+#include "platform/core/reflection.hpp"
+
+#include "platform/core/world.hpp"
+
+namespace glide::platform {
+
+const FieldInfo* TypeInfo::field(std::string_view n) const {
+  for (const auto& f : fields) {
+    if (f.name == n) {
+      return &f;
+    }
+  }
+  return nullptr;
+}
+
+const MethodInfo* TypeInfo::method(std::string_view n) const {
+  for (const auto& m : methods) {
+    if (m.name == n) {
+      return &m;
+    }
+  }
+  return nullptr;
+}
+
+TypeRegistry& TypeRegistry::global() {
+  static TypeRegistry registry;
+  return registry;
+}
+
+const TypeInfo* TypeRegistry::find(std::string_view name) const {
+  auto it = types_.find(name);
+  return it == types_.end() ? nullptr : it->second;
+}
+
+void EventList::bind(Component& target, const MethodInfo& method) { bindings_.push_back({&target, &method}); }
+
+void EventList::fire() const {
+  // Copy first: an operation may load a scene or bind more targets.
+  const auto bindings = bindings_;
+  for (const auto& b : bindings) {
+    if (Component* c = b.target.get(); c != nullptr) {
+      c->world().guarded(*c, b.method->name.c_str(), [&] { b.method->call(*c); });
+    }
+  }
+}
+
+namespace detail {
+
+namespace {
+bool is_number_array(const nlohmann::json& v, std::size_t n) {
+  if (!v.is_array() || v.size() != n) {
+    return false;
+  }
+  for (const auto& e : v) {
+    if (!e.is_number()) {
+      return false;
+    }
+  }
+  return true;
+}
+}  // namespace
+
+std::string check_kind(FieldKind kind, const nlohmann::json& v) {
+  switch (kind) {
+    case FieldKind::Bool:
+      return v.is_boolean() ? "" : "expected true or false";
+    case FieldKind::Int:
+      return v.is_number_integer() ? "" : "expected a whole number";
+    case FieldKind::Float:
+    case FieldKind::Double:
+      return v.is_number() ? "" : "expected a number";
+    case FieldKind::String:
+      return v.is_string() ? "" : "expected a text";
+    case FieldKind::Vec2:
+      return is_number_array(v, 2) ? "" : "expected a list of 2 numbers";
+    case FieldKind::Vec3:
+      return is_number_array(v, 3) ? "" : "expected a list of 3 numbers";
+    case FieldKind::Vec4:
+      return is_number_array(v, 4) ? "" : "expected a list of 4 numbers";
+    case FieldKind::FloatList:
+      return v.is_array() && is_number_array(v, v.size()) ? "" : "expected a list of numbers";
+    case FieldKind::Vec3List:
+      if (!v.is_array()) {
+        return "expected a list of points";
+      }
+      for (const auto& p : v) {
+        if (!is_number_array(p, 3)) {
+          return "expected a list of points of 3 numbers";
+        }
+      }
+      return "";
+    case FieldKind::Json:
+      return "";
+    default:
+      return "";
+  }
+}
+
+std::string check_ref(const nlohmann::json& v, const RefResolver& r) {
+  if (v.is_null()) {
+    return "";
+  }
+  if (!v.is_string()) {
+    return "expected the name of an object";
+  }
+  std::string why;
+  return r.exists(v.get<std::string>(), why) ? "" : why;
+}
+
+std::string check_ref_list(const nlohmann::json& v, const RefResolver& r) {
+  if (!v.is_array()) {
+    return "expected a list of object names";
+  }
+  for (const auto& e : v) {
+    if (std::string why = check_ref(e, r); !why.empty()) {
+      return why;
+    }
+  }
+  return "";
+}
+
+std::string check_event(const nlohmann::json& v, const RefResolver& r) {
+  if (!v.is_array()) {
+    return "expected a list of bindings {target, component, operation}";
+  }
+  for (const auto& b : v) {
+    if (!b.is_object() || !b.contains("target") || !b.contains("component") || !b.contains("operation") ||
+        !b["target"].is_string() || !b["component"].is_string() || !b["operation"].is_string()) {
+      return "a binding needs the texts target, component and operation";
+    }
+    std::string why;
+    if (!r.exists(b["target"].get<std::string>(), why)) {
+      return why;
+    }
+    const TypeInfo* type = r.type(b["component"].get<std::string>());
+    if (type == nullptr) {
+      return "unknown component type '" + b["component"].get<std::string>() + "'";
+    }
+    if (type->method(b["operation"].get<std::string>()) == nullptr) {
+      return "component type '" + type->name + "' has no operation '" + b["operation"].get<std::string>() + "'";
+    }
+  }
+  return "";
+}
+
+std::string assign_event(EventList& e, const nlohmann::json& v, const RefResolver& r) {
+  e = EventList{};
+  for (const auto& b : v) {
+    GameObject* o = r.resolve(b["target"].get<std::string>());
+    const TypeInfo* type = r.type(b["component"].get<std::string>());
+    Component* c = (o != nullptr && type != nullptr) ? o->component_of_type(*type) : nullptr;
+    if (c == nullptr) {
+      return "object '" + b["target"].get<std::string>() + "' has no component '" +
+             b["component"].get<std::string>() + "'";
+    }
+    e.bind(*c, *type->method(b["operation"].get<std::string>()));
+  }
+  return "";
+}
+
+Component* component_of(GameObject& object, const std::function<bool(const Component&)>& is) {
+  for (const auto& c : object.components()) {
+    if (is(*c)) {
+      return c.get();
+    }
+  }
+  return nullptr;
+}
+
+Transform* transform_of(GameObject& object) { return &object.transform(); }
+
+}  // namespace detail
+}  // namespace glide::platform

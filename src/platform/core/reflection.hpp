@@ -1,0 +1,200 @@
+#pragma once
+// Field and method tables of component types: how scene files set fields and how buttons,
+// events and delayed calls reach operations by name.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/handle.hpp"
+
+namespace glide::platform {
+
+class Component;
+class GameObject;
+class Transform;
+struct TypeInfo;
+
+/// Finds the objects that scene values name. Names are object names, or paths "A/B".
+class RefResolver {
+ public:
+  virtual ~RefResolver() = default;
+  RefResolver() = default;
+  RefResolver(const RefResolver&) = delete;
+  RefResolver& operator=(const RefResolver&) = delete;
+  RefResolver(RefResolver&&) = delete;
+  RefResolver& operator=(RefResolver&&) = delete;
+  /// The object a reference names; null when there is none. Only valid once objects exist.
+  [[nodiscard]] virtual GameObject* resolve(std::string_view ref) const = 0;
+  /// Whether a reference names exactly one object (checked before anything is created);
+  /// on failure `why` says what is wrong.
+  [[nodiscard]] virtual bool exists(std::string_view ref, std::string& why) const = 0;
+  /// The registered type of a name, null when unknown.
+  [[nodiscard]] virtual const TypeInfo* type(std::string_view name) const = 0;
+};
+
+/// What kind of value a field holds, for messages.
+enum class FieldKind {
+  Bool, Int, Float, Double, String, Vec2, Vec3, Vec4, ObjectRef, ComponentRef, TransformRef,
+  ObjectList, ComponentList, FloatList, Vec3List, Event, Json
+};
+
+/// One field that scene files may set.
+struct FieldInfo {
+  std::string name;
+  FieldKind kind = FieldKind::Json;
+  /// Checks a value before anything is created: "" when fine, else what is wrong.
+  std::function<std::string(const nlohmann::json&, const RefResolver&)> check;
+  /// Stores a checked value; "" when fine, else what is wrong (a reference without its component).
+  std::function<std::string(Component&, const nlohmann::json&, const RefResolver&)> assign;
+};
+
+/// One operation without arguments, reachable by name.
+struct MethodInfo {
+  std::string name;
+  std::function<void(Component&)> call;
+};
+
+/// Which hooks a type overrides, so the frame loop calls only those.
+struct HookMask {
+  bool awake = false;
+  bool on_enable = false;
+  bool on_disable = false;
+  bool start = false;
+  bool update = false;
+  bool fixed_update = false;
+  bool late_update = false;
+  bool contacts = false;
+  bool on_destroy = false;
+};
+
+/// Everything the engine knows about one component type.
+struct TypeInfo {
+  std::string name;
+  std::function<Component&(GameObject&)> add;  ///< constructs one on an object (no hooks run)
+  std::function<bool(const Component&)> is_instance;
+  std::vector<FieldInfo> fields;
+  std::vector<MethodInfo> methods;
+  HookMask hooks;
+
+  [[nodiscard]] const FieldInfo* field(std::string_view n) const;
+  [[nodiscard]] const MethodInfo* method(std::string_view n) const;
+};
+
+/// A list of bound operations, fired by buttons and other events.
+class EventList {
+ public:
+  /// Adds one target operation.
+  void bind(Component& target, const MethodInfo& method);
+  /// Runs every bound operation whose component still lives, in binding order.
+  void fire() const;
+  [[nodiscard]] std::size_t size() const { return bindings_.size(); }
+
+ private:
+  struct Binding {
+    Handle<Component> target;
+    const MethodInfo* method = nullptr;
+  };
+  std::vector<Binding> bindings_;
+};
+
+namespace detail {
+std::string check_kind(FieldKind kind, const nlohmann::json& v);
+std::string check_ref(const nlohmann::json& v, const RefResolver& r);
+std::string check_ref_list(const nlohmann::json& v, const RefResolver& r);
+std::string check_event(const nlohmann::json& v, const RefResolver& r);
+std::string assign_event(EventList& e, const nlohmann::json& v, const RefResolver& r);
+Component* component_of(GameObject& object, const std::function<bool(const Component&)>& is);
+Transform* transform_of(GameObject& object);
+}  // namespace detail
+
+template <class T>
+const TypeInfo& type_of();
+
+/// Builds the tables of one type; each component type fills it in `static void describe(TypeBuilder<T>&)`.
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(&info) {}
+
+  void field(std::string name, bool T::*m) { plain(std::move(name), FieldKind::Bool, m); }
+  void field(std::string name, int T::*m) { plain(std::move(name), FieldKind::Int, m); }
+  void field(std::string name, float T::*m) { plain(std::move(name), FieldKind::Float, m); }
+  void field(std::string name, double T::*m) { plain(std::move(name), FieldKind::Double, m); }
+  void field(std::string name, std::string T::*m) { plain(std::move(name), FieldKind::String, m); }
+  void field(std::string name, glm::vec2 T::*m) { vec<2>(std::move(name), FieldKind::Vec2, m); }
+  void field(std::string name, glm::vec3 T::*m) { vec<3>(std::move(name), FieldKind::Vec3, m); }
+  void field(std::string name, glm::vec4 T::*m) { vec<4>(std::move(name), FieldKind::Vec4, m); }
+  void field(std::string name, std::vector<float> T::*m) { plain(std::move(name), FieldKind::FloatList, m); }
+  void field(std::string name, std::vector<glm::vec3> T::*m);
+  void field(std::string name, nlohmann::json T::*m) { plain(std::move(name), FieldKind::Json, m); }
+  void field(std::string name, Handle<GameObject> T::*m);
+  void field(std::string name, Handle<Transform> T::*m);
+  template <class U>
+  void field(std::string name, Handle<U> T::*m);
+  void field(std::string name, std::vector<Handle<GameObject>> T::*m);
+  template <class U>
+  void field(std::string name, std::vector<Handle<U>> T::*m);
+  void field(std::string name, EventList T::*m);
+
+  /// An operation reachable by name from buttons, events and delayed calls.
+  void method(std::string name, void (T::*m)()) {
+    info_->methods.push_back({std::move(name), [m](Component& c) { (static_cast<T&>(c).*m)(); }});
+  }
+
+ private:
+  template <class V>
+  void plain(std::string name, FieldKind kind, V T::*m) {
+    info_->fields.push_back({std::move(name), kind,
+                             [kind](const nlohmann::json& v, const RefResolver&) { return detail::check_kind(kind, v); },
+                             [m](Component& c, const nlohmann::json& v, const RefResolver&) {
+                               static_cast<T&>(c).*m = v.get<V>();
+                               return std::string();
+                             }});
+  }
+  template <int N, class V>
+  void vec(std::string name, FieldKind kind, V T::*m) {
+    info_->fields.push_back({std::move(name), kind,
+                             [kind](const nlohmann::json& v, const RefResolver&) { return detail::check_kind(kind, v); },
+                             [m](Component& c, const nlohmann::json& v, const RefResolver&) {
+                               V out{};
+                               for (int i = 0; i < N; ++i) {
+                                 out[i] = v[static_cast<std::size_t>(i)].get<float>();
+                               }
+                               static_cast<T&>(c).*m = out;
+                               return std::string();
+                             }});
+  }
+  TypeInfo* info_;
+};
+
+/// Hook detection: a type overrides a hook when the member it names is not the base's.
+#define GLIDE_OVERRIDES(T, hook) (!std::is_same_v<decltype(&T::hook), decltype(&Component::hook)>)
+
+/// Names of registered component types, for scene files.
+class TypeRegistry {
+ public:
+  /// The process-wide registry.
+  static TypeRegistry& global();
+  /// Registers T under its type name (idempotent).
+  template <class T>
+  void add() {
+    const TypeInfo& info = type_of<T>();
+    types_[info.name] = &info;
+  }
+  [[nodiscard]] const TypeInfo* find(std::string_view name) const;
+
+ private:
+  std::map<std::string, const TypeInfo*, std::less<>> types_;
+};
+
+}  // namespace glide::platform
+
+#include "platform/core/reflection_impl.hpp"

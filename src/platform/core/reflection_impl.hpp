@@ -1,0 +1,137 @@
+#pragma once
+// Template parts of the reflection tables; included at the end of reflection.hpp.
+
+#include "platform/core/component.hpp"
+#include "platform/core/game_object.hpp"
+
+namespace glide::platform {
+
+/// The tables of component type T, built once from `T::kTypeName` and `T::describe`.
+template <class T>
+const TypeInfo& type_of() {
+  static const TypeInfo info = [] {
+    TypeInfo i;
+    i.name = T::kTypeName;
+    i.add = [](GameObject& o) -> Component& { return o.attach(std::make_unique<T>(), type_of<T>()); };
+    i.is_instance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    i.hooks.awake = GLIDE_OVERRIDES(T, awake);
+    i.hooks.on_enable = GLIDE_OVERRIDES(T, on_enable);
+    i.hooks.on_disable = GLIDE_OVERRIDES(T, on_disable);
+    i.hooks.start = GLIDE_OVERRIDES(T, start);
+    i.hooks.update = GLIDE_OVERRIDES(T, update);
+    i.hooks.fixed_update = GLIDE_OVERRIDES(T, fixed_update);
+    i.hooks.late_update = GLIDE_OVERRIDES(T, late_update);
+    i.hooks.contacts = GLIDE_OVERRIDES(T, on_trigger_begin) || GLIDE_OVERRIDES(T, on_trigger_end) ||
+                       GLIDE_OVERRIDES(T, on_collision_begin) || GLIDE_OVERRIDES(T, on_collision_end);
+    i.hooks.on_destroy = GLIDE_OVERRIDES(T, on_destroy);
+    if constexpr (requires(TypeBuilder<T>& b) { T::describe(b); }) {
+      TypeBuilder<T> builder(i);
+      T::describe(builder);
+    }
+    return i;
+  }();
+  return info;
+}
+
+template <class T>
+void TypeBuilder<T>::field(std::string name, std::vector<glm::vec3> T::*m) {
+  info_->fields.push_back(
+      {std::move(name), FieldKind::Vec3List,
+       [](const nlohmann::json& v, const RefResolver&) { return detail::check_kind(FieldKind::Vec3List, v); },
+       [m](Component& c, const nlohmann::json& v, const RefResolver&) {
+         std::vector<glm::vec3> out;
+         for (const auto& p : v) {
+           out.emplace_back(p[0].get<float>(), p[1].get<float>(), p[2].get<float>());
+         }
+         static_cast<T&>(c).*m = std::move(out);
+         return std::string();
+       }});
+}
+
+template <class T>
+void TypeBuilder<T>::field(std::string name, Handle<GameObject> T::*m) {
+  info_->fields.push_back({std::move(name), FieldKind::ObjectRef, detail::check_ref,
+                           [m](Component& c, const nlohmann::json& v, const RefResolver& r) {
+                             static_cast<T&>(c).*m = v.is_null() ? nullptr : r.resolve(v.get<std::string>());
+                             return std::string();
+                           }});
+}
+
+template <class T>
+void TypeBuilder<T>::field(std::string name, Handle<Transform> T::*m) {
+  info_->fields.push_back({std::move(name), FieldKind::TransformRef, detail::check_ref,
+                           [m](Component& c, const nlohmann::json& v, const RefResolver& r) {
+                             GameObject* o = v.is_null() ? nullptr : r.resolve(v.get<std::string>());
+                             static_cast<T&>(c).*m = o != nullptr ? detail::transform_of(*o) : nullptr;
+                             return std::string();
+                           }});
+}
+
+template <class T>
+template <class U>
+void TypeBuilder<T>::field(std::string name, Handle<U> T::*m) {
+  static_assert(std::is_base_of_v<Component, U>, "a reference field names a component type");
+  info_->fields.push_back(
+      {std::move(name), FieldKind::ComponentRef, detail::check_ref,
+       [m](Component& c, const nlohmann::json& v, const RefResolver& r) -> std::string {
+         if (v.is_null()) {
+           static_cast<T&>(c).*m = nullptr;
+           return {};
+         }
+         GameObject* o = r.resolve(v.get<std::string>());
+         U* target = o != nullptr ? o->get_component<U>() : nullptr;
+         if (target == nullptr) {
+           return "object '" + v.get<std::string>() + "' has no component of the field's type";
+         }
+         static_cast<T&>(c).*m = target;
+         return {};
+       }});
+}
+
+template <class T>
+void TypeBuilder<T>::field(std::string name, std::vector<Handle<GameObject>> T::*m) {
+  info_->fields.push_back({std::move(name), FieldKind::ObjectList, detail::check_ref_list,
+                           [m](Component& c, const nlohmann::json& v, const RefResolver& r) {
+                             std::vector<Handle<GameObject>> out;
+                             for (const auto& e : v) {
+                               out.emplace_back(e.is_null() ? nullptr : r.resolve(e.get<std::string>()));
+                             }
+                             static_cast<T&>(c).*m = std::move(out);
+                             return std::string();
+                           }});
+}
+
+template <class T>
+template <class U>
+void TypeBuilder<T>::field(std::string name, std::vector<Handle<U>> T::*m) {
+  static_assert(std::is_base_of_v<Component, U>, "a reference list names a component type");
+  info_->fields.push_back(
+      {std::move(name), FieldKind::ComponentList, detail::check_ref_list,
+       [m](Component& c, const nlohmann::json& v, const RefResolver& r) -> std::string {
+         std::vector<Handle<U>> out;
+         for (const auto& e : v) {
+           if (e.is_null()) {
+             out.emplace_back();
+             continue;
+           }
+           GameObject* o = r.resolve(e.get<std::string>());
+           U* target = o != nullptr ? o->get_component<U>() : nullptr;
+           if (target == nullptr) {
+             return "object '" + e.get<std::string>() + "' has no component of the list's type";
+           }
+           out.emplace_back(target);
+         }
+         static_cast<T&>(c).*m = std::move(out);
+         return {};
+       }});
+}
+
+template <class T>
+void TypeBuilder<T>::field(std::string name, EventList T::*m) {
+  info_->fields.push_back({std::move(name), FieldKind::Event, detail::check_event,
+                           [m](Component& c, const nlohmann::json& v, const RefResolver& r) {
+                             return detail::assign_event(static_cast<T&>(c).*m, v, r);
+                           }});
+}
+
+}  // namespace glide::platform

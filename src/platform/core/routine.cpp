@@ -1,0 +1,11 @@
+#include "platform/core/routine.hpp"
+
+#include "platform/core/world.hpp"
+
+namespace glide::platform {
+
+void WaitSeconds::begin(World& world) { start_ = world.time().game_time(); }
+
+bool WaitSeconds::ready(World& world) { return world.time().game_time() - start_ + Time::kEpsilon >= seconds_; }
+
+}  // namespace glide::platform

@@ -1,0 +1,47 @@
+#pragma once
+// The engine's clocks: scaled game time, the fixed physics step and real time.
+
+#include <cstdint>
+
+namespace glide::platform {
+
+/// Clock state of one world. Times are seconds.
+class Time {
+ public:
+  /// Fixed physics step in scaled seconds.
+  static constexpr float kFixedStep = 0.02F;
+  /// Longest scaled frame time; a longer frame is cut to this.
+  static constexpr float kMaxFrameTime = 1.0F / 3.0F;
+  /// At most this many physics steps run in one frame; the rest of the backlog is dropped.
+  static constexpr int kMaxStepsPerFrame = 8;
+  /// Waits compare against this so that sums of float steps do not fire a frame late.
+  static constexpr double kEpsilon = 1e-6;
+
+  /// Time scale: 0 pauses game time and physics; real time runs on.
+  [[nodiscard]] float time_scale() const { return time_scale_; }
+  /// Frame time in scaled seconds; inside a physics step or contact handler, the fixed step.
+  [[nodiscard]] float delta_time() const { return in_fixed_step_ ? kFixedStep : delta_time_; }
+  /// Real seconds since start-up; runs while the time scale is 0.
+  [[nodiscard]] double real_time() const { return real_time_; }
+  /// Scaled seconds since start-up.
+  [[nodiscard]] double game_time() const { return game_time_; }
+  /// Number of the current frame, from 1.
+  [[nodiscard]] std::uint64_t frame() const { return frame_; }
+  [[nodiscard]] bool in_fixed_step() const { return in_fixed_step_; }
+
+  /// Advances the clocks by one frame of `real_dt` real seconds; returns the physics steps due.
+  int begin_frame(double real_dt);
+  void set_time_scale(float scale) { time_scale_ = scale < 0.0F ? 0.0F : scale; }
+  void set_in_fixed_step(bool on) { in_fixed_step_ = on; }
+
+ private:
+  float time_scale_ = 1.0F;
+  float delta_time_ = 0.0F;
+  double real_time_ = 0.0;
+  double game_time_ = 0.0;
+  double step_backlog_ = 0.0;
+  std::uint64_t frame_ = 0;
+  bool in_fixed_step_ = false;
+};
+
+}  // namespace glide::platform

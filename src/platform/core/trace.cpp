@@ -1,0 +1,23 @@
+#include "platform/core/trace.hpp"
+
+namespace glide::platform {
+
+Trace::Trace(const std::string& path) : file_requested_(true), file_(path, std::ios::out | std::ios::trunc) {}
+
+void Trace::record(std::uint64_t frame, const std::string& event, nlohmann::json fields) {
+  nlohmann::json line = nlohmann::json::object();
+  line["frame"] = frame;
+  line["event"] = event;
+  for (auto& [key, value] : fields.items()) {
+    line[key] = value;
+  }
+  if (file_.is_open()) {
+    file_ << line.dump() << '\n';
+    file_.flush();
+  }
+  if (listener_) {
+    listener_(line);
+  }
+}
+
+}  // namespace glide::platform

@@ -1,0 +1,202 @@
+#pragma once
+// The world: every live scene object, the clocks, the log, routines and delayed calls, and the
+// phases of a frame that the frame loop runs in order.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/contact.hpp"
+#include "platform/core/handle.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/random.hpp"
+#include "platform/core/routine.hpp"
+#include "platform/core/time.hpp"
+#include "platform/core/trace.hpp"
+
+namespace glide::platform {
+
+class Component;
+class GameObject;
+struct MethodInfo;
+
+/// Base of the subsystems that hang off a world (physics, animation, UI, input, store, ...).
+class System {
+ public:
+  System() = default;
+  virtual ~System() = default;
+  System(const System&) = delete;
+  System& operator=(const System&) = delete;
+  System(System&&) = delete;
+  System& operator=(System&&) = delete;
+};
+
+/// What the physics step of a frame calls: steps the simulation and reports the contacts.
+class PhysicsStepper {
+ public:
+  PhysicsStepper() = default;
+  virtual ~PhysicsStepper() = default;
+  PhysicsStepper(const PhysicsStepper&) = delete;
+  PhysicsStepper& operator=(const PhysicsStepper&) = delete;
+  PhysicsStepper(PhysicsStepper&&) = delete;
+  PhysicsStepper& operator=(PhysicsStepper&&) = delete;
+  /// Syncs moved transforms, steps by `dt`, writes poses back and appends the contact events.
+  virtual void step(float dt, std::vector<ContactEvent>& events) = 0;
+};
+
+/// All live objects of the game and the machinery that runs their components.
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+  World(World&&) = delete;
+  World& operator=(World&&) = delete;
+
+  /// Creates an empty, active object at the end of the scene order.
+  GameObject& create_object(std::string name, GameObject* parent = nullptr);
+  /// Marks an object and its children for removal at the end of the frame.
+  void destroy(GameObject& object);
+  /// Removes every object marked for destruction (end of frame).
+  void flush_destroyed();
+  /// Removes every object except those marked to survive scene loads (and their children).
+  void unload_scene_objects();
+
+  /// Objects in scene order (creation order).
+  [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  /// First object with this name or path "A/B/C", null when none.
+  [[nodiscard]] GameObject* find(std::string_view name_or_path) const;
+  /// The first component of type T on an active object, in scene order.
+  template <class T>
+  [[nodiscard]] T* find_object_of_type() const;
+  /// Every component of type T on active objects, in scene order.
+  template <class T>
+  [[nodiscard]] std::vector<T*> find_objects_of_type() const;
+
+  [[nodiscard]] Time& time() { return time_; }
+  [[nodiscard]] const Time& time() const { return time_; }
+  /// Sets the process-wide time scale; a change is recorded in the trace.
+  void set_time_scale(float scale);
+  [[nodiscard]] Log& log() { return log_; }
+  [[nodiscard]] Random& random() { return random_; }
+  /// The trace of this run; records go nowhere until a file or listener is set.
+  [[nodiscard]] Trace& trace() { return *trace_; }
+  void set_trace(std::unique_ptr<Trace> trace) { trace_ = std::move(trace); }
+  /// Records one trace event stamped with the current frame.
+  void record(const std::string& event, nlohmann::json fields);
+
+  /// The subsystem of type S, null when none was added.
+  template <class S>
+  [[nodiscard]] S* system() const {
+    auto it = systems_.find(std::type_index(typeid(S)));
+    return it == systems_.end() ? nullptr : static_cast<S*>(it->second.get());
+  }
+  /// Adds (or replaces) the subsystem of type S.
+  template <class S>
+  S& add_system(std::unique_ptr<S> s) {
+    S& ref = *s;
+    systems_[std::type_index(typeid(S))] = std::move(s);
+    system_order_.push_back(std::type_index(typeid(S)));
+    return ref;
+  }
+
+  // Frame phases, in the order the frame loop calls them.
+  /// Start-up of every component not started yet that is enabled on an active object.
+  void run_starts();
+  /// One physics step: the physics-step handlers, the simulation, then the contacts.
+  void run_physics_step(PhysicsStepper* physics);
+  void run_updates();
+  /// Routines whose waits are over resume, then delayed calls that fell due run.
+  void run_routines_and_calls();
+  void run_late_updates();
+  /// Hands one contact to the components of its receiver.
+  void deliver(const ContactEvent& event);
+
+  /// Starts a routine on `owner`; its first step runs within this call.
+  void start_routine(Component& owner, Routine routine);
+  /// Calls `owner`'s operation `method` after `delay` seconds of game time.
+  void invoke(Component& owner, std::string_view method, float delay);
+  [[nodiscard]] std::size_t routine_count() const { return routines_.size(); }
+  [[nodiscard]] std::size_t pending_call_count() const { return calls_.size(); }
+
+  /// Runs the creation hooks of a component just attached (used by GameObject).
+  void run_component_creation(Component& component);
+  /// Calls a hook, turning an escaped exception into a warning that names the component.
+  void guarded(Component& component, const char* hook, const std::function<void()>& call);
+
+ private:
+  friend class GameObject;
+  void register_component(Component& component);
+  void resume(std::size_t index);
+
+  struct RoutineEntry {
+    Handle<Component> owner;
+    Routine::handle_type handle;
+  };
+  struct CallEntry {
+    Handle<Component> owner;
+    const MethodInfo* method = nullptr;
+    double due = 0.0;
+  };
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> pending_start_;
+  std::vector<Component*> update_list_;
+  std::vector<Component*> fixed_list_;
+  std::vector<Component*> late_list_;
+  std::vector<RoutineEntry> routines_;
+  std::vector<CallEntry> calls_;
+  std::map<std::type_index, std::unique_ptr<System>> systems_;
+  std::vector<std::type_index> system_order_;
+  std::vector<ContactEvent> contact_buffer_;
+  Time time_;
+  Log log_;
+  Random random_;
+  std::unique_ptr<Trace> trace_;
+  std::uint64_t next_order_ = 1;
+  bool any_destroyed_ = false;
+};
+
+}  // namespace glide::platform
+
+#include "platform/core/game_object.hpp"
+
+namespace glide::platform {
+
+template <class T>
+T* World::find_object_of_type() const {
+  for (const auto& object : objects_) {
+    if (object->active_in_hierarchy() && !object->marked_for_destruction()) {
+      if (T* c = object->get_component<T>(); c != nullptr) {
+        return c;
+      }
+    }
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::find_objects_of_type() const {
+  std::vector<T*> out;
+  for (const auto& object : objects_) {
+    if (!object->active_in_hierarchy() || object->marked_for_destruction()) {
+      continue;
+    }
+    for (const auto& c : object->components()) {
+      if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr) {
+        out.push_back(t);
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace glide::platform

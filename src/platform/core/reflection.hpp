@@ -20,6 +20,7 @@ namespace glide::platform {
 class Component;
 class GameObject;
 class Transform;
+class World;
 struct TypeInfo;
 
 /// Finds the objects that scene values name. Names are object names, or paths "A/B".
@@ -191,8 +192,19 @@ class TypeRegistry {
   }
   [[nodiscard]] const TypeInfo* find(std::string_view name) const;
 
+  /// Applies one block of a scene file's "settings" to a world: "" when fine, else what is wrong.
+  using SettingsHandler = std::function<std::string(World&, const nlohmann::json&)>;
+  /// Registers the handler of the settings block `key` (e.g. "render", "physics").
+  void add_settings(const std::string& key, SettingsHandler handler) { settings_[key] = std::move(handler); }
+  /// The handler of a settings block, null when the key is unknown.
+  [[nodiscard]] const SettingsHandler* settings(std::string_view key) const {
+    auto it = settings_.find(key);
+    return it == settings_.end() ? nullptr : &it->second;
+  }
+
  private:
   std::map<std::string, const TypeInfo*, std::less<>> types_;
+  std::map<std::string, SettingsHandler, std::less<>> settings_;
 };
 
 }  // namespace glide::platform

@@ -1,0 +1,37 @@
+#pragma once
+// What the UI (and the service overlays) hand to the renderer each frame: flat quads in screen
+// pixels, drawn in order over the 3D scene.
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace glide::platform {
+
+/// A single-channel glyph atlas that textured quads sample (alpha = coverage).
+struct UiAtlas {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> alpha;  ///< width * height bytes, row 0 at the top
+  std::uint64_t version = 0;        ///< changes whenever the pixels change, so the renderer re-uploads
+};
+
+/// One quad. Pixel coordinates have (0, 0) at the bottom left of the window.
+struct UiQuad {
+  glm::vec2 min{0.0F};
+  glm::vec2 max{0.0F};
+  glm::vec2 uv_min{0.0F};  ///< atlas coordinates in [0, 1], used when `textured`
+  glm::vec2 uv_max{0.0F};
+  glm::vec4 color{1.0F};
+  bool textured = false;   ///< samples the atlas' coverage times `color`; else a flat colour
+};
+
+/// Everything to draw over the scene this frame, back to front.
+struct UiDrawList {
+  std::vector<UiQuad> quads;
+  const UiAtlas* atlas = nullptr;
+  void clear() { quads.clear(); }
+};
+
+}  // namespace glide::platform

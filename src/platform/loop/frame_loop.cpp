@@ -1,0 +1,36 @@
+#include "platform/loop/frame_loop.hpp"
+
+#include "platform/scene/scene_manager.hpp"
+
+namespace glide::platform {
+
+void FrameLoop::run(FramePhase phase, double real_dt) {
+  for (const Hook& hook : hooks_[static_cast<std::size_t>(phase)]) {
+    hook(real_dt);
+  }
+}
+
+std::optional<SceneError> FrameLoop::run_frame(double real_dt) {
+  World& w = *world_;
+  run(FramePhase::Input, real_dt);
+  const int steps = w.time().begin_frame(real_dt);
+  run(FramePhase::Clock, real_dt);
+  w.run_starts();
+  for (int i = 0; i < steps; ++i) {
+    w.run_physics_step(physics_);
+  }
+  w.run_updates();
+  w.run_routines_and_calls();
+  run(FramePhase::Animate, real_dt);
+  w.run_late_updates();
+  run(FramePhase::Draw, real_dt);
+  w.flush_destroyed();
+  std::optional<SceneError> error;
+  if (scenes_ != nullptr) {
+    error = scenes_->process_pending();
+  }
+  run(FramePhase::EndOfFrame, real_dt);
+  return error;
+}
+
+}  // namespace glide::platform

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/game_object.hpp"
+#include "platform/core/reflection.hpp"
+#include "platform/core/world.hpp"
+
+namespace glide::platform {
+namespace {
+
+std::vector<std::string>& events() {
+  static std::vector<std::string> e;
+  return e;
+}
+
+class Probe final : public Component {
+ public:
+  static constexpr const char* kTypeName = "Probe";
+  void awake() override { events().push_back("awake:" + game_object().name()); }
+  void on_enable() override { events().push_back("enable:" + game_object().name()); }
+  void on_disable() override { events().push_back("disable:" + game_object().name()); }
+  void on_destroy() override { events().push_back("destroy:" + game_object().name()); }
+};
+
+class Plain final : public Component {
+ public:
+  static constexpr const char* kTypeName = "Plain";
+};
+
+class ObjectModelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    events().clear();
+    world.log().set_quiet(true);
+  }
+  World world;
+};
+
+TEST_F(ObjectModelTest, HandleTestsEmptyOnlyOnceTheTargetIsRemoved) {
+  GameObject& o = world.create_object("A");
+  Probe& p = o.add_component<Probe>();
+  Handle<GameObject> ho = &o;
+  Handle<Probe> hp = &p;
+  EXPECT_FALSE(ho.empty());
+  world.destroy(o);
+  EXPECT_FALSE(hp.empty()) << "destruction waits for the end of the frame";
+  world.flush_destroyed();
+  EXPECT_TRUE(ho.empty());
+  EXPECT_TRUE(hp.empty());
+  // A new object reusing the slot is not reachable through the old handle.
+  GameObject& again = world.create_object("B");
+  EXPECT_TRUE(ho.empty());
+  EXPECT_EQ(Handle<GameObject>(&again).get(), &again);
+}
+
+TEST_F(ObjectModelTest, HookDetectionSeesOnlyOverrides) {
+  EXPECT_TRUE(type_of<Probe>().hooks.awake);
+  EXPECT_FALSE(type_of<Probe>().hooks.update);
+  EXPECT_FALSE(type_of<Plain>().hooks.awake);
+  EXPECT_FALSE(type_of<Plain>().hooks.contacts);
+}
+
+TEST_F(ObjectModelTest, ActivationRunsCreationOnceAndEnableDisableEachTime) {
+  GameObject& parent = world.create_object("P");
+  GameObject& child = world.create_object("C", &parent);
+  parent.set_active(false);
+  child.add_component<Probe>();
+  EXPECT_TRUE(events().empty()) << "an inactive object's components wait for activation";
+  parent.set_active(true);
+  parent.set_active(false);
+  parent.set_active(true);
+  EXPECT_EQ(events(), (std::vector<std::string>{"awake:C", "enable:C", "disable:C", "enable:C"}));
+  EXPECT_TRUE(child.active_in_hierarchy());
+}
+
+TEST_F(ObjectModelTest, DestroyTakesChildrenAndRunsDisableThenDestroy) {
+  GameObject& parent = world.create_object("P");
+  GameObject& child = world.create_object("C", &parent);
+  child.add_component<Probe>();
+  parent.add_component<Probe>();
+  world.destroy(parent);
+  world.flush_destroyed();
+  EXPECT_EQ(world.objects().size(), 0U);
+  EXPECT_EQ(events(), (std::vector<std::string>{"awake:C", "enable:C", "awake:P", "enable:P", "disable:P",
+                                                "destroy:P", "disable:C", "destroy:C"}));
+}
+
+TEST_F(ObjectModelTest, ReparentKeepsWorldPose) {
+  GameObject& a = world.create_object("A");
+  GameObject& b = world.create_object("B");
+  a.transform().set_local_position({10, 0, 0});
+  a.transform().set_local_euler({0, 90, 0});
+  b.transform().set_local_position({10, 0, 5});
+  b.transform().set_parent(&a.transform(), true);
+  const glm::vec3 p = b.transform().world_position();
+  EXPECT_NEAR(p.x, 10, 1e-4);
+  EXPECT_NEAR(p.z, 5, 1e-4);
+  EXPECT_NEAR(b.transform().world_euler().y, 0.0F, 1e-3);
+  // From now on it moves and turns with its new parent.
+  a.transform().set_local_position({20, 0, 0});
+  EXPECT_NEAR(b.transform().world_position().x, 20, 1e-4);
+}
+
+TEST_F(ObjectModelTest, SearchesFollowSceneOrderAndSkipInactiveObjects) {
+  GameObject& a = world.create_object("A");
+  GameObject& b = world.create_object("B");
+  GameObject& c = world.create_object("C");
+  Plain& pa = a.add_component<Plain>();
+  b.add_component<Plain>();
+  Plain& pc = c.add_component<Plain>();
+  b.set_active(false);
+  EXPECT_EQ(world.find_object_of_type<Plain>(), &pa);
+  EXPECT_EQ(world.find_objects_of_type<Plain>(), (std::vector<Plain*>{&pa, &pc}));
+  GameObject& d = world.create_object("D", &c);
+  EXPECT_EQ(world.find("C/D"), &d);
+  EXPECT_EQ(world.find("B/D"), nullptr);
+}
+
+TEST_F(ObjectModelTest, SurvivorsOutliveASceneUnload) {
+  GameObject& keep = world.create_object("Keep");
+  world.create_object("Child", &keep);
+  world.create_object("Go");
+  keep.mark_survive_scene_load();
+  world.unload_scene_objects();
+  ASSERT_EQ(world.objects().size(), 2U);
+  EXPECT_EQ(world.objects()[0]->name(), "Keep");
+}
+
+}  // namespace
+}  // namespace glide::platform

@@ -1,0 +1,393 @@
+#include "platform/store/key_value_store.hpp"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cassert>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include <sqlite3.h>
+
+namespace glide::platform {
+
+namespace {
+
+// Long enough to ride out another process's commit, short enough that a frame never stalls
+// on a store held by a second copy of the game.
+constexpr int kBusyTimeoutMs = 250;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) STRICT, WITHOUT ROWID";
+constexpr const char* kHasSql = "SELECT 1 FROM kv WHERE key = ?1";
+constexpr const char* kGetSql = "SELECT value FROM kv WHERE key = ?1";
+constexpr const char* kSetSql =
+    "INSERT INTO kv (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
+
+/// How an attempt to open a store file ended.
+enum class OpenStatus { Ok, NotAStore, Unavailable };
+
+struct OpenResult {
+  OpenStatus status = OpenStatus::Ok;
+  std::string why;
+};
+
+/// Result codes that say the bytes of the file are wrong, as opposed to the file being out of reach.
+bool means_not_a_store(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT ||
+         primary == SQLITE_SCHEMA || primary == SQLITE_ERROR || primary == SQLITE_MISMATCH;
+}
+
+std::string sqlite_message(sqlite3* db, int code) {
+  if (db != nullptr && sqlite3_errcode(db) != SQLITE_OK) {
+    return sqlite3_errmsg(db);
+  }
+  return sqlite3_errstr(code);
+}
+
+bool path_exists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+/// Creates `dir` and any missing parents, each readable by the owner only.
+bool make_directories(const std::string& dir, std::string& why) {
+  if (dir.empty()) {
+    return true;
+  }
+  std::string partial;
+  std::size_t pos = 0;
+  while (pos <= dir.size()) {
+    const std::size_t next = dir.find('/', pos);
+    const std::size_t end = next == std::string::npos ? dir.size() : next;
+    partial = dir.substr(0, end);
+    pos = end + 1;
+    if (partial.empty()) {
+      continue;  // the root
+    }
+    if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
+      why = "cannot create directory '" + partial + "': " + std::strerror(errno);
+      return false;
+    }
+  }
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    why = "'" + dir + "' is not a directory";
+    return false;
+  }
+  return true;
+}
+
+std::string parent_of(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) {
+    return {};
+  }
+  return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string home_directory() {
+  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
+    return home;
+  }
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+      found->pw_dir != nullptr && found->pw_dir[0] == '/') {
+    return found->pw_dir;
+  }
+  return {};
+}
+
+}  // namespace
+
+struct KeyValueStore::Impl {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* has = nullptr;
+  sqlite3_stmt* get = nullptr;
+  sqlite3_stmt* set = nullptr;
+  std::string path;  ///< empty while in memory
+  std::string label = "(memory)";  ///< how warnings name the store
+
+  Impl() = default;
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+  Impl(Impl&&) = delete;
+  Impl& operator=(Impl&&) = delete;
+  ~Impl() { close(); }
+
+  void close() {
+    for (sqlite3_stmt** s : {&has, &get, &set}) {
+      sqlite3_finalize(*s);
+      *s = nullptr;
+    }
+    if (db != nullptr) {
+      sqlite3_close_v2(db);
+      db = nullptr;
+    }
+  }
+
+  int exec(const char* sql) const { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+  /// The single text answer of a pragma, or empty with `code` set on failure.
+  std::string pragma_text(const char* sql, int& code) const {
+    sqlite3_stmt* stmt = nullptr;
+    code = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    std::string answer;
+    if (code == SQLITE_OK) {
+      code = sqlite3_step(stmt);
+      if (code == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(stmt, 0);
+        answer = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+        code = SQLITE_OK;
+      } else if (code == SQLITE_DONE) {
+        code = SQLITE_OK;
+      }
+    }
+    sqlite3_finalize(stmt);
+    return answer;
+  }
+
+  /// Journal, durability, integrity, schema and statements of an open connection.
+  OpenResult configure(bool on_disk) {
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    int code = SQLITE_OK;
+    if (on_disk) {
+      // The first read of the file happens here, so this is where a file of garbage shows.
+      const std::string mode = pragma_text("PRAGMA journal_mode = WAL", code);
+      if (code != SQLITE_OK) {
+        return fail(code);
+      }
+      (void)mode;  // a file system without WAL support keeps the rollback journal, still durable
+      if ((code = exec("PRAGMA synchronous = FULL")) != SQLITE_OK) {
+        return fail(code);
+      }
+      const std::string check = pragma_text("PRAGMA quick_check", code);
+      if (code != SQLITE_OK) {
+        return fail(code);
+      }
+      if (check != "ok") {
+        return {OpenStatus::NotAStore, "integrity check failed: " + check};
+      }
+    }
+    if ((code = exec(kCreateTable)) != SQLITE_OK) {
+      return fail(code);
+    }
+    for (auto [sql, stmt] : {std::pair{kHasSql, &has}, std::pair{kGetSql, &get}, std::pair{kSetSql, &set}}) {
+      if ((code = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr)) != SQLITE_OK) {
+        return fail(code);
+      }
+    }
+    return {};
+  }
+
+  OpenResult fail(int code) const {
+    return {means_not_a_store(code) ? OpenStatus::NotAStore : OpenStatus::Unavailable, sqlite_message(db, code)};
+  }
+
+  /// Opens the file at `file`, creating it (owner-only) when missing.
+  OpenResult open_file(const std::string& file) {
+    std::string why;
+    if (!make_directories(parent_of(file), why)) {
+      return {OpenStatus::Unavailable, why};
+    }
+    // SQLite creates files with the process umask; create it ourselves so it starts owner-only.
+    // Its journal files take the same permissions from it.
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      return {OpenStatus::Unavailable, std::string("cannot open for writing: ") + std::strerror(errno)};
+    }
+    ::close(fd);
+    const int code = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (code != SQLITE_OK) {
+      OpenResult r{OpenStatus::Unavailable, sqlite_message(db, code)};
+      close();
+      return r;
+    }
+    if (sqlite3_db_readonly(db, "main") == 1) {
+      close();
+      return {OpenStatus::Unavailable, "the file is read-only"};
+    }
+    OpenResult r = configure(true);
+    if (r.status != OpenStatus::Ok) {
+      close();
+    }
+    return r;
+  }
+
+  void open_memory() {
+    close();
+    path.clear();
+    label = "(memory)";
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
+        configure(false).status != OpenStatus::Ok) {
+      // Only an allocation failure gets here; every call then answers with its default.
+      close();
+    }
+  }
+};
+
+namespace {
+
+/// Moves a file that is not a store out of the way, with its write-ahead log; returns the new name.
+std::string set_aside(const std::string& file, std::string& why) {
+  for (int n = 1; n < 10000; ++n) {
+    const std::string aside = file + ".corrupt-" + std::to_string(n);
+    if (path_exists(aside)) {
+      continue;
+    }
+    if (::rename(file.c_str(), aside.c_str()) != 0) {
+      why = std::string("cannot rename it: ") + std::strerror(errno);
+      return {};
+    }
+    // A log left beside the old file would be replayed into the fresh one.
+    const std::string wal = file + "-wal";
+    if (path_exists(wal)) {
+      (void)::rename(wal.c_str(), (aside + "-wal").c_str());
+    }
+    (void)::unlink((file + "-shm").c_str());
+    return aside;
+  }
+  why = "too many files set aside already";
+  return {};
+}
+
+}  // namespace
+
+KeyValueStore::KeyValueStore(World& world, std::string path) : world_(&world), impl_(std::make_unique<Impl>()) {
+  if (path.empty()) {
+    impl_->open_memory();
+    return;
+  }
+  OpenResult r = impl_->open_file(path);
+  if (r.status == OpenStatus::NotAStore) {
+    std::string why;
+    const std::string aside = set_aside(path, why);
+    if (aside.empty()) {
+      world_->log().warning("store file '" + path + "' is not a valid store (" + r.why + ") and " + why +
+                            "; values are kept in memory for this run only");
+      impl_->open_memory();
+      return;
+    }
+    world_->log().warning("store file '" + path + "' is not a valid store (" + r.why + "); kept it as '" + aside +
+                          "' and started a fresh store");
+    r = impl_->open_file(path);
+  }
+  if (r.status != OpenStatus::Ok) {
+    world_->log().warning("store file '" + path + "' cannot be opened (" + r.why +
+                          "); values are kept in memory for this run only");
+    impl_->open_memory();
+    return;
+  }
+  impl_->path = std::move(path);
+  impl_->label = impl_->path;
+}
+
+KeyValueStore::~KeyValueStore() = default;
+
+std::unique_ptr<KeyValueStore> KeyValueStore::open(World& world, const std::string& data_dir) {
+  std::string file = default_path(data_dir);
+  if (file.empty()) {
+    world.log().warning("no home directory for the store; values are kept in memory for this run only");
+  }
+  return std::make_unique<KeyValueStore>(world, std::move(file));
+}
+
+std::string KeyValueStore::default_path(const std::string& data_dir) {
+  if (!data_dir.empty()) {
+    return data_dir + "/" + kFileName;
+  }
+  // The base directory specification says relative values are to be ignored.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') {
+    return std::string(xdg) + "/glidelane/" + kFileName;
+  }
+  const std::string home = home_directory();
+  if (home.empty()) {
+    return {};
+  }
+  return home + "/.local/share/glidelane/" + kFileName;
+}
+
+namespace {
+
+void bind_key(sqlite3_stmt* stmt, std::string_view key) {
+  assert(key.size() < static_cast<std::size_t>(std::numeric_limits<int>::max()));
+  sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+}
+
+}  // namespace
+
+bool KeyValueStore::has_key(std::string_view key) const {
+  if (impl_->has == nullptr) {
+    return false;
+  }
+  sqlite3_stmt* stmt = impl_->has;
+  sqlite3_reset(stmt);
+  bind_key(stmt, key);
+  const int code = sqlite3_step(stmt);
+  sqlite3_reset(stmt);
+  if (code != SQLITE_ROW && code != SQLITE_DONE) {
+    world_->log().warning("store '" + impl_->label + "': cannot read key '" + std::string(key) +
+                          "': " + sqlite_message(impl_->db, code));
+  }
+  return code == SQLITE_ROW;
+}
+
+std::int32_t KeyValueStore::get_int(std::string_view key, std::int32_t default_value) const {
+  if (impl_->get == nullptr) {
+    return default_value;
+  }
+  sqlite3_stmt* stmt = impl_->get;
+  sqlite3_reset(stmt);
+  bind_key(stmt, key);
+  const int code = sqlite3_step(stmt);
+  std::int32_t result = default_value;
+  if (code == SQLITE_ROW) {
+    const sqlite3_int64 v = sqlite3_column_int64(stmt, 0);
+    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) {
+      world_->log().warning("store '" + impl_->label + "': key '" + std::string(key) + "' holds " +
+                            std::to_string(v) + ", outside the 32-bit range; using " +
+                            std::to_string(default_value));
+    } else {
+      result = static_cast<std::int32_t>(v);
+    }
+  } else if (code != SQLITE_DONE) {
+    world_->log().warning("store '" + impl_->label + "': cannot read key '" + std::string(key) +
+                          "': " + sqlite_message(impl_->db, code));
+  }
+  sqlite3_reset(stmt);
+  return result;
+}
+
+void KeyValueStore::set_int(std::string_view key, std::int32_t value) {
+  world_->record("store", {{"key", key}, {"value", value}});
+  if (impl_->set == nullptr) {
+    return;
+  }
+  sqlite3_stmt* stmt = impl_->set;
+  sqlite3_reset(stmt);
+  bind_key(stmt, key);
+  sqlite3_bind_int64(stmt, 2, value);
+  // Outside a transaction each statement commits on its own; with synchronous FULL the log is
+  // synced before step returns.
+  const int code = sqlite3_step(stmt);
+  sqlite3_reset(stmt);
+  if (code != SQLITE_DONE) {
+    world_->log().warning("store '" + impl_->label + "': cannot write key '" + std::string(key) +
+                          "': " + sqlite_message(impl_->db, code));
+  }
+}
+
+const std::string& KeyValueStore::path() const { return impl_->path; }
+
+bool KeyValueStore::persistent() const { return !impl_->path.empty(); }
+
+}  // namespace glide::platform

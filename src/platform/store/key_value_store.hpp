@@ -1,0 +1,59 @@
+#pragma once
+// The device's persistent integer key-value store: what the game remembers between runs
+// (the level reached, whether advertising was activated, ...).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/core/world.hpp"
+
+namespace glide::platform {
+
+/// Persistent store of 32-bit integers by text key, one file per device user.
+///
+/// Every write is committed to disk before `set_int` returns, so a process killed right after
+/// keeps it. A file that is not a valid store is moved aside (`<file>.corrupt-<n>`) and a fresh
+/// store replaces it; a store that cannot be opened at all falls back to memory for this run.
+/// Both are reported as warnings that name the file; neither stops the game.
+class KeyValueStore final : public System {
+ public:
+  /// Name of the store file inside its data directory.
+  static constexpr const char* kFileName = "store.db";
+
+  /// Opens (or creates) the store file at `path`; an empty path means a store in memory only.
+  /// Warnings go to `world`'s log and every write to its trace.
+  KeyValueStore(World& world, std::string path);
+  ~KeyValueStore() override;
+  KeyValueStore(const KeyValueStore&) = delete;
+  KeyValueStore& operator=(const KeyValueStore&) = delete;
+  KeyValueStore(KeyValueStore&&) = delete;
+  KeyValueStore& operator=(KeyValueStore&&) = delete;
+
+  /// Where the store lives: `data_dir`/store.db when a directory is given (the runner's
+  /// --data-dir), else the user's data directory ($XDG_DATA_HOME, or ~/.local/share) +
+  /// "/glidelane/store.db". Empty when no home directory can be found.
+  [[nodiscard]] static std::string default_path(const std::string& data_dir = {});
+  /// The store at `default_path(data_dir)`, with a warning when there is no place for it.
+  [[nodiscard]] static std::unique_ptr<KeyValueStore> open(World& world, const std::string& data_dir = {});
+
+  /// Whether a value is stored under `key`.
+  [[nodiscard]] bool has_key(std::string_view key) const;
+  /// The value under `key`, or `default_value` when there is none.
+  [[nodiscard]] std::int32_t get_int(std::string_view key, std::int32_t default_value = 0) const;
+  /// Stores `value` under `key`, committed before this returns; recorded in the trace.
+  void set_int(std::string_view key, std::int32_t value);
+
+  /// The file this store writes to; empty while it runs in memory.
+  [[nodiscard]] const std::string& path() const;
+  /// False when the store runs in memory (no path, or the file could not be opened).
+  [[nodiscard]] bool persistent() const;
+
+ private:
+  struct Impl;
+  World* world_ = nullptr;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace glide::platform

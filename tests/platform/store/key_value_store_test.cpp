@@ -1,0 +1,391 @@
+#include "platform/store/key_value_store.hpp"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace glide::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_bytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+unsigned mode_of(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return st.st_mode & 0777U;
+}
+
+bool any_warning_mentions(World& world, const std::string& text) {
+  for (const LogLine& line : world.log().lines()) {
+    if (line.level == LogLevel::Warning && line.text.find(text) != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::size_t warning_count(World& world) {
+  std::size_t n = 0;
+  for (const LogLine& line : world.log().lines()) {
+    n += line.level == LogLevel::Warning ? 1 : 0;
+  }
+  return n;
+}
+
+/// A fresh directory per test, and a quiet world to own the store's warnings.
+class StoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "glide-store-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    world_ = std::make_unique<World>();
+    world_->log().set_quiet(true);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  [[nodiscard]] std::string file() const { return dir_ + "/" + KeyValueStore::kFileName; }
+  /// A new world, as a new run of the game would have.
+  World& restart() {
+    world_ = std::make_unique<World>();
+    world_->log().set_quiet(true);
+    return *world_;
+  }
+
+  std::string dir_;
+  std::unique_ptr<World> world_;
+};
+
+TEST_F(StoreTest, ValuesAreKeptAcrossAReopen) {
+  {
+    KeyValueStore store(*world_, file());
+    EXPECT_TRUE(store.persistent());
+    EXPECT_FALSE(store.has_key("level"));
+    EXPECT_EQ(store.get_int("level", 7), 7);
+    store.set_int("level", 3);
+    store.set_int("level", 4);  // overwrite, not a second row
+    store.set_int("CHECKED_STs", 1);
+    store.set_int("min", std::numeric_limits<std::int32_t>::min());
+    store.set_int("max", std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(store.get_int("level"), 4);
+  }
+  KeyValueStore store(restart(), file());
+  EXPECT_TRUE(store.has_key("level"));
+  EXPECT_EQ(store.get_int("level", 7), 4);
+  EXPECT_EQ(store.get_int("CHECKED_STs"), 1);
+  EXPECT_EQ(store.get_int("min"), std::numeric_limits<std::int32_t>::min());
+  EXPECT_EQ(store.get_int("max"), std::numeric_limits<std::int32_t>::max());
+  EXPECT_FALSE(store.has_key("NO_ADS"));
+  EXPECT_EQ(warning_count(*world_), 0U);
+}
+
+TEST_F(StoreTest, KeysAreDataNeverSql) {
+  const std::vector<std::string> keys = {
+      "it's",
+      "\"quoted\"",
+      "'); DROP TABLE kv; --",
+      "x' OR '1'='1",
+      "%_*?",
+      "",
+      " padded ",
+      "line\nbreak",
+      "ключ ✓",
+      std::string("nul\0inside", 10),
+      "nul",  // must not collide with the key above
+  };
+  {
+    KeyValueStore store(*world_, file());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      store.set_int(keys[i], static_cast<std::int32_t>(100 + i));
+    }
+  }
+  KeyValueStore store(restart(), file());
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    EXPECT_TRUE(store.has_key(keys[i])) << "key #" << i;
+    EXPECT_EQ(store.get_int(keys[i], -1), static_cast<std::int32_t>(100 + i)) << "key #" << i;
+  }
+  EXPECT_FALSE(store.has_key("it"));
+  EXPECT_FALSE(store.has_key("IT'S"));  // keys compare exactly
+}
+
+TEST_F(StoreTest, EveryWriteIsTraced) {
+  std::vector<nlohmann::json> lines;
+  world_->trace().set_listener([&](const nlohmann::json& line) { lines.push_back(line); });
+  KeyValueStore store(*world_, file());
+  store.set_int("CHECKED_STs", 1);
+  store.set_int("level", 5);
+  (void)store.get_int("level");  // reads are not traced
+  ASSERT_EQ(lines.size(), 2U);
+  EXPECT_EQ(lines[0]["event"], "store");
+  EXPECT_EQ(lines[0]["key"], "CHECKED_STs");
+  EXPECT_EQ(lines[0]["value"], 1);
+  EXPECT_EQ(lines[1]["key"], "level");
+  EXPECT_EQ(lines[1]["value"], 5);
+  EXPECT_TRUE(lines[1].contains("frame"));
+}
+
+TEST_F(StoreTest, CreatedFilesAreOwnerOnly) {
+  const std::string data = dir_ + "/a/b/glidelane";
+  const std::string path = KeyValueStore::default_path(data);
+  EXPECT_EQ(path, data + "/store.db");
+  ::umask(022);
+  KeyValueStore store(*world_, path);
+  store.set_int("level", 1);
+  EXPECT_EQ(mode_of(dir_ + "/a"), 0700U);
+  EXPECT_EQ(mode_of(data), 0700U);
+  EXPECT_EQ(mode_of(path), 0600U);
+  // The write-ahead log holds the same data and must be as private.
+  ASSERT_TRUE(fs::exists(path + "-wal"));
+  EXPECT_EQ(mode_of(path + "-wal"), 0600U);
+}
+
+/// What a file that is not a store may hold.
+struct BadFile {
+  const char* name;
+  std::string bytes;
+};
+
+class CorruptStoreTest : public StoreTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(CorruptStoreTest, IsSetAsideAndAFreshStoreReplacesIt) {
+  const std::string& bytes = GetParam().bytes;
+  write_bytes(file(), bytes);
+  {
+    KeyValueStore store(*world_, file());
+    EXPECT_TRUE(store.persistent());
+    EXPECT_TRUE(any_warning_mentions(*world_, "'" + file() + "' is not a valid store"));
+    EXPECT_TRUE(any_warning_mentions(*world_, file() + ".corrupt-1"));
+    EXPECT_FALSE(store.has_key("level"));
+    store.set_int("level", 2);
+  }
+  EXPECT_EQ(read_bytes(file() + ".corrupt-1"), bytes);
+  KeyValueStore store(restart(), file());
+  EXPECT_EQ(store.get_int("level"), 2);
+  EXPECT_EQ(warning_count(*world_), 0U);
+}
+
+std::string sqlite_header_then(const std::string& rest) {
+  std::string bytes("SQLite format 3\0", 16);
+  bytes += rest;
+  bytes.resize(8192, '\x5a');
+  return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CorruptStoreTest,
+    ::testing::Values(BadFile{"Text", std::string(3000, 'g') + "garbage"},
+                      BadFile{"BinaryNoise", [] {
+                                std::string s;
+                                for (int i = 0; i < 4096; ++i) {
+                                  s.push_back(static_cast<char>((i * 7919 + 13) & 0xff));
+                                }
+                                return s;
+                              }()},
+                      BadFile{"DatabaseHeaderThenGarbage", sqlite_header_then("\x10\x00\x01\x01")}),
+    [](const ::testing::TestParamInfo<BadFile>& p) { return p.param.name; });
+
+TEST_F(StoreTest, ADatabaseOfAnotherShapeIsSetAside) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE kv (name TEXT, v REAL)", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  KeyValueStore store(*world_, file());
+  EXPECT_TRUE(any_warning_mentions(*world_, "is not a valid store"));
+  EXPECT_TRUE(fs::exists(file() + ".corrupt-1"));
+  store.set_int("level", 9);
+  EXPECT_EQ(store.get_int("level"), 9);
+}
+
+TEST_F(StoreTest, EachSetAsideFileGetsItsOwnName) {
+  write_bytes(file(), "first bad file, long enough to be read as a header .......................");
+  { KeyValueStore store(*world_, file()); }
+  write_bytes(file(), "second bad file, long enough to be read as a header ......................");
+  { KeyValueStore store(*world_, file()); }
+  EXPECT_EQ(read_bytes(file() + ".corrupt-1").substr(0, 5), "first");
+  EXPECT_EQ(read_bytes(file() + ".corrupt-2").substr(0, 6), "second");
+}
+
+TEST_F(StoreTest, AStoreLockedByAnotherProcessIsNotSetAside) {
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other,
+                         "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) STRICT, WITHOUT "
+                         "ROWID; INSERT INTO kv VALUES ('level', 6); PRAGMA locking_mode = EXCLUSIVE; BEGIN "
+                         "EXCLUSIVE;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  {
+    KeyValueStore store(*world_, file());
+    EXPECT_FALSE(store.persistent());
+    EXPECT_TRUE(any_warning_mentions(*world_, "'" + file() + "' cannot be opened"));
+    store.set_int("level", 1);  // lands in memory, nothing crashes
+    EXPECT_EQ(store.get_int("level"), 1);
+  }
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_FALSE(fs::exists(file() + ".corrupt-1"));
+  KeyValueStore store(restart(), file());
+  EXPECT_EQ(store.get_int("level"), 6);
+}
+
+TEST_F(StoreTest, AStoreThatCannotBeOpenedFallsBackToMemory) {
+  write_bytes(dir_ + "/plain-file", "x");
+  fs::create_directories(dir_ + "/dir-in-the-way/store.db");
+  // Running as root defeats permission bits, so block the path with things no one can open.
+  for (const std::string& path : {dir_ + "/plain-file/glidelane/store.db", dir_ + "/dir-in-the-way/store.db"}) {
+    World& world = restart();
+    KeyValueStore store(world, path);
+    EXPECT_FALSE(store.persistent()) << path;
+    EXPECT_TRUE(any_warning_mentions(world, path)) << path;
+    EXPECT_FALSE(store.has_key("level"));
+    store.set_int("level", 3);
+    EXPECT_EQ(store.get_int("level"), 3);
+  }
+  EXPECT_EQ(read_bytes(dir_ + "/plain-file"), "x");
+}
+
+TEST_F(StoreTest, AnEmptyPathIsAQuietStoreInMemory) {
+  KeyValueStore store(*world_, "");
+  EXPECT_FALSE(store.persistent());
+  store.set_int("a", 1);
+  EXPECT_EQ(store.get_int("a"), 1);
+  EXPECT_EQ(warning_count(*world_), 0U);
+}
+
+/// Sets an environment variable for the length of a test.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name); old != nullptr) {
+      old_ = old;
+    }
+    if (value != nullptr) {
+      ::setenv(name, value, 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+  ScopedEnv(ScopedEnv&&) = delete;
+  ScopedEnv& operator=(ScopedEnv&&) = delete;
+  ~ScopedEnv() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(StorePath, FollowsTheDataDirectoryRules) {
+  struct Case {
+    const char* xdg;
+    const char* home;
+    const char* data_dir;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/xdg/data", "/home/u", "", "/xdg/data/glidelane/store.db"},
+      {nullptr, "/home/u", "", "/home/u/.local/share/glidelane/store.db"},
+      {"", "/home/u", "", "/home/u/.local/share/glidelane/store.db"},
+      {"relative/dir", "/home/u", "", "/home/u/.local/share/glidelane/store.db"},
+      {"/xdg/data", "/home/u", "/given", "/given/store.db"},
+  };
+  for (const Case& c : cases) {
+    ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+    ScopedEnv home("HOME", c.home);
+    EXPECT_EQ(KeyValueStore::default_path(c.data_dir), c.expected)
+        << "XDG_DATA_HOME=" << (c.xdg != nullptr ? c.xdg : "(unset)") << " data_dir=" << c.data_dir;
+  }
+}
+
+/// Reads one acknowledgement from the writer, or nothing once it is gone or silent too long.
+std::optional<std::int32_t> read_ack(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  if (::poll(&p, 1, 20000) <= 0) {
+    return std::nullopt;
+  }
+  std::int32_t value = 0;
+  return ::read(fd, &value, sizeof value) == static_cast<ssize_t>(sizeof value) ? std::optional(value) : std::nullopt;
+}
+
+TEST_F(StoreTest, AProcessKilledWhileWritingKeepsEveryAcknowledgedWrite) {
+  constexpr std::int32_t kAcksBeforeKill = 150;
+  int pipe_fds[2] = {-1, -1};
+  ASSERT_EQ(::pipe(pipe_fds), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(pipe_fds[0]);
+    World world;
+    world.log().set_quiet(true);
+    KeyValueStore store(world, file());
+    // Writes until killed; each value is reported only after set_int has returned.
+    for (std::int32_t i = 1; i < 1000000; ++i) {
+      store.set_int("k" + std::to_string(i), i);
+      store.set_int("last", i);
+      if (::write(pipe_fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) {
+        ::_exit(3);
+      }
+    }
+    ::_exit(0);
+  }
+  ::close(pipe_fds[1]);
+  std::int32_t acknowledged = 0;
+  while (acknowledged < kAcksBeforeKill) {
+    const auto ack = read_ack(pipe_fds[0]);
+    ASSERT_TRUE(ack.has_value()) << "the writer stopped after " << acknowledged << " writes";
+    acknowledged = *ack;
+  }
+  ASSERT_EQ(::kill(child, SIGKILL), 0);
+  // Acknowledgements already in the pipe count too.
+  while (const auto ack = read_ack(pipe_fds[0])) {
+    acknowledged = *ack;
+  }
+  ::close(pipe_fds[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+  KeyValueStore store(restart(), file());
+  EXPECT_TRUE(store.persistent());
+  EXPECT_EQ(warning_count(*world_), 0U);
+  EXPECT_GE(store.get_int("last"), acknowledged);
+  for (std::int32_t i = 1; i <= acknowledged; ++i) {
+    ASSERT_EQ(store.get_int("k" + std::to_string(i), -1), i) << "acknowledged write " << i << " is lost";
+  }
+}
+
+}  // namespace
+}  // namespace glide::platform

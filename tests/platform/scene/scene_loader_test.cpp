@@ -1,0 +1,184 @@
+#include "platform/scene/scene_loader.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/game_object.hpp"
+#include "platform/core/reflection.hpp"
+#include "platform/core/world.hpp"
+#include "platform/scene/scene_manager.hpp"
+
+namespace glide::platform {
+namespace {
+
+class Target final : public Component {
+ public:
+  static constexpr const char* kTypeName = "TestTarget";
+  static void describe(TypeBuilder<Target>& t) {
+    t.field("speed", &Target::speed);
+    t.field("count", &Target::count);
+    t.field("label", &Target::label);
+    t.field("offset", &Target::offset);
+    t.field("other", &Target::other);
+    t.field("peer", &Target::peer);
+    t.field("list", &Target::list);
+    t.field("clicked", &Target::clicked);
+    t.method("hit", &Target::hit);
+  }
+  void awake() override { ++awakened; }
+  void hit() { ++hits; }
+
+  float speed = 5.0F;
+  int count = 0;
+  std::string label;
+  glm::vec3 offset{0.0F};
+  Handle<GameObject> other;
+  Handle<Target> peer;
+  std::vector<Handle<GameObject>> list;
+  EventList clicked;
+  int hits = 0;
+  static inline int awakened = 0;
+};
+
+class SceneLoaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TypeRegistry::global().add<Target>();
+    root = std::filesystem::temp_directory_path() / ("glide_scene_test_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "prefabs");
+    std::filesystem::create_directories(root / "scenes");
+    write("prefabs/pad.json", R"({"name": "Pad", "tag": "SPEED", "children": [
+        {"name": "Top", "components": [{"type": "TestTarget", "speed": 1}]}]})");
+    world.log().set_quiet(true);
+    Target::awakened = 0;
+  }
+  void TearDown() override { std::filesystem::remove_all(root); }
+  void write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
+
+  std::optional<SceneError> load_text(const std::string& text) {
+    write("scenes/05-test.json", text);
+    SceneLoader loader(root);
+    return loader.load(world, root / "scenes/05-test.json");
+  }
+
+  std::filesystem::path root;
+  World world;
+};
+
+TEST_F(SceneLoaderTest, BuildsObjectsFieldsReferencesAndBindings) {
+  auto err = load_text(R"({"objects": [
+    {"name": "A", "tag": "BASE", "position": [1, 2, 3], "rotation": [0, 90, 0],
+     "components": [{"type": "TestTarget", "speed": 2.5, "count": 3, "label": "hi", "offset": [1, 0, 0],
+                     "other": "B", "peer": "B", "list": ["B", "A"],
+                     "clicked": [{"target": "B", "component": "TestTarget", "operation": "hit"}]}],
+     "children": [{"name": "Child", "active": false}]},
+    {"name": "B", "components": [{"type": "TestTarget"}]}]})");
+  ASSERT_FALSE(err) << err->line();
+  GameObject* a = world.find("A");
+  GameObject* b = world.find("B");
+  ASSERT_TRUE(a && b);
+  auto* t = a->get_component<Target>();
+  EXPECT_EQ(a->tag(), "BASE");
+  EXPECT_FLOAT_EQ(t->speed, 2.5F);
+  EXPECT_EQ(t->count, 3);
+  EXPECT_EQ(t->label, "hi");
+  EXPECT_EQ(t->other.get(), b);
+  EXPECT_EQ(t->peer.get(), b->get_component<Target>());
+  ASSERT_EQ(t->list.size(), 2U);
+  EXPECT_EQ(t->list[1].get(), a);
+  EXPECT_NEAR(a->transform().world_euler().y, 90.0F, 1e-3F);
+  EXPECT_FALSE(world.find("A/Child")->active_self());
+  t->clicked.fire();
+  EXPECT_EQ(b->get_component<Target>()->hits, 1);
+  EXPECT_EQ(Target::awakened, 2);
+}
+
+TEST_F(SceneLoaderTest, PrefabsExpandWithOverrides) {
+  auto err = load_text(R"({"objects": [
+    {"prefab": "pad", "name": "Pad 1", "position": [0, 0, 10],
+     "overrides": {"Top": {"components": {"TestTarget": {"speed": 9}}}}},
+    {"prefab": "pad", "name": "Pad 2"}]})");
+  ASSERT_FALSE(err) << err->line();
+  EXPECT_EQ(world.find("Pad 1")->tag(), "SPEED");
+  EXPECT_FLOAT_EQ(world.find("Pad 1/Top")->get_component<Target>()->speed, 9.0F);
+  EXPECT_FLOAT_EQ(world.find("Pad 2/Top")->get_component<Target>()->speed, 1.0F);
+}
+
+struct BadCase {
+  const char* name;
+  const char* text;
+  const char* want;  // a piece of the one-line message
+};
+
+TEST_F(SceneLoaderTest, BadFilesStopTheLoadWithOneLineAndCreateNothing) {
+  const BadCase cases[] = {
+      {"syntax", "{\"objects\": [\n {\"name\": \"A\",, }]}", "syntax error at line 2"},
+      {"unknown type", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+       "object 'A', field 'type': unknown component type 'Nope'"},
+      {"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "TestTarget", "sped": 1}]}]})",
+       "object 'A', field 'TestTarget.sped': unknown field"},
+      {"wrong kind", R"({"objects": [{"name": "A", "components": [{"type": "TestTarget", "speed": "fast"}]}]})",
+       "field 'TestTarget.speed': expected a number"},
+      {"int from float", R"({"objects": [{"name": "A", "components": [{"type": "TestTarget", "count": 1.5}]}]})",
+       "field 'TestTarget.count': expected a whole number"},
+      {"dangling reference",
+       R"({"objects": [{"name": "A", "components": [{"type": "TestTarget", "other": "Ghost"}]}]})",
+       "field 'TestTarget.other': no object named 'Ghost'"},
+      {"ambiguous reference",
+       R"({"objects": [{"name": "X"}, {"name": "X"}, {"name": "A", "components": [{"type": "TestTarget", "other": "X"}]}]})",
+       "'X' names 2 objects"},
+      {"reference without its component",
+       R"({"objects": [{"name": "B"}, {"name": "A", "components": [{"type": "TestTarget", "peer": "B"}]}]})",
+       "field 'TestTarget.peer': object 'B' has no component"},
+      {"missing operation",
+       R"({"objects": [{"name": "A", "components": [{"type": "TestTarget", "clicked": [{"target": "A", "component": "TestTarget", "operation": "jump"}]}]}]})",
+       "has no operation 'jump'"},
+      {"unknown prefab", R"({"objects": [{"prefab": "nothing"}]})", "nothing.json: cannot be read"},
+      {"prefab outside its folder", R"({"objects": [{"prefab": "../scenes/05-test"}]})", "is not a prefab name"},
+      {"unknown settings", R"({"settings": {"weather": {}}, "objects": []})", "field 'settings.weather'"},
+      {"no name", R"({"objects": [{"tag": "BASE"}]})", "field 'name'"},
+  };
+  for (const BadCase& c : cases) {
+    auto err = load_text(c.text);
+    ASSERT_TRUE(err) << c.name;
+    const std::string line = err->line();
+    EXPECT_NE(line.find(c.want), std::string::npos) << c.name << ": " << line;
+    EXPECT_EQ(line.find('\n'), std::string::npos) << c.name;
+    EXPECT_NE(line.find(".json"), std::string::npos) << c.name << " names the file";
+    world.flush_destroyed();
+    EXPECT_TRUE(world.objects().empty()) << c.name;
+    EXPECT_EQ(Target::awakened, 0) << c.name;
+  }
+}
+
+TEST_F(SceneLoaderTest, SceneManagerLoadsByIndexAndKeepsSurvivors) {
+  write("scenes/00-start.json", R"({"objects": [{"name": "Start"}]})");
+  write("scenes/01-one.json", R"({"objects": [{"name": "One"}]})");
+  write("scenes/02-bad.json", R"({"objects": [{"name": "Two", "components": [{"type": "Nope"}]}]})");
+  std::filesystem::remove(root / "scenes/05-test.json");
+  SceneManager scenes(world, root);
+  ASSERT_FALSE(scenes.load_now(0));
+  world.find("Start")->mark_survive_scene_load();
+  scenes.load_scene(1);
+  EXPECT_TRUE(world.find("Start"));
+  ASSERT_FALSE(scenes.process_pending());
+  EXPECT_TRUE(world.find("Start"));
+  EXPECT_TRUE(world.find("One"));
+  EXPECT_EQ(scenes.active_build_index(), 1);
+
+  scenes.load_scene(9);  // names no scene: a warning and nothing changes
+  EXPECT_FALSE(scenes.load_pending());
+  EXPECT_EQ(world.log().lines().back().level, LogLevel::Warning);
+
+  scenes.load_scene(2);
+  auto err = scenes.process_pending();
+  ASSERT_TRUE(err);
+  EXPECT_TRUE(world.find("One")) << "a scene that fails its check leaves the current one";
+  EXPECT_EQ(scenes.active_build_index(), 1);
+  EXPECT_EQ(scenes.last_build_index(), 2);
+}
+
+}  // namespace
+}  // namespace glide::platform

@@ -1,0 +1,220 @@
+#include "app/input_script.hpp"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace glide::app {
+
+using platform::InputState;
+using platform::Touch;
+using platform::TouchPhase;
+
+namespace {
+
+bool read_vec2(const nlohmann::json& v, glm::vec2& out) {
+  if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
+    return false;
+  }
+  out = {v[0].get<float>(), v[1].get<float>()};
+  return std::isfinite(out.x) && std::isfinite(out.y);
+}
+
+std::optional<TouchPhase> phase_named(const std::string& s) {
+  if (s == "began") return TouchPhase::Began;
+  if (s == "moved") return TouchPhase::Moved;
+  if (s == "stationary") return TouchPhase::Stationary;
+  if (s == "ended") return TouchPhase::Ended;
+  if (s == "cancelled") return TouchPhase::Cancelled;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<InputScript> InputScript::parse(const std::string& text, std::string& error) {
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    error = std::string("input script: not JSON: ") + e.what();
+    return std::nullopt;
+  }
+  if (!doc.is_array()) {
+    error = "input script: expected a list of steps";
+    return std::nullopt;
+  }
+  InputScript script;
+  for (std::size_t i = 0; i < doc.size(); ++i) {
+    const auto& s = doc[i];
+    const std::string where = "input script, step " + std::to_string(i + 1) + ": ";
+    if (!s.is_object()) {
+      error = where + "expected an object";
+      return std::nullopt;
+    }
+    InputStep step;
+    if (s.contains("frame")) {
+      if (!s["frame"].is_number_unsigned()) {
+        error = where + "\"frame\" must be a frame number";
+        return std::nullopt;
+      }
+      step.frame = s["frame"].get<std::uint64_t>();
+    } else if (s.contains("after")) {
+      if (!s["after"].is_string() || (s.contains("frames") && !s["frames"].is_number_unsigned())) {
+        error = where + "\"after\" takes a log text and \"frames\" a number of frames";
+        return std::nullopt;
+      }
+      step.after = s["after"].get<std::string>();
+      step.frames = s.value("frames", std::uint64_t{0});
+    } else {
+      error = where + "needs \"frame\" or \"after\"";
+      return std::nullopt;
+    }
+    int actions = 0;
+    if (s.contains("press")) {
+      ++actions;
+      step.action = InputStep::Action::Press;
+      if (!read_vec2(s["press"], step.position)) {
+        error = where + "\"press\" takes [x, y] in viewport units";
+        return std::nullopt;
+      }
+    }
+    if (s.contains("drag")) {
+      ++actions;
+      step.action = InputStep::Action::Drag;
+      if (!read_vec2(s["drag"], step.position)) {
+        error = where + "\"drag\" takes [x, y] in viewport units";
+        return std::nullopt;
+      }
+    }
+    if (s.contains("release")) {
+      ++actions;
+      step.action = InputStep::Action::Release;
+      if (!s["release"].is_boolean() || !s["release"].get<bool>()) {
+        error = where + "\"release\" takes true";
+        return std::nullopt;
+      }
+    }
+    if (s.contains("touch")) {
+      ++actions;
+      step.action = InputStep::Action::Touch;
+      const auto& t = s["touch"];
+      std::optional<TouchPhase> phase;
+      if (t.is_object() && t.contains("phase") && t["phase"].is_string()) {
+        phase = phase_named(t["phase"].get<std::string>());
+      }
+      if (!phase || !t.contains("pos") || !read_vec2(t["pos"], step.position) ||
+          (t.contains("delta") && !read_vec2(t["delta"], step.delta))) {
+        error = where + "\"touch\" takes {\"phase\": began|moved|stationary|ended|cancelled, \"pos\": [x, y], "
+                        "\"delta\": [dx, dy]}";
+        return std::nullopt;
+      }
+      step.phase = *phase;
+    }
+    if (s.contains("tap")) {
+      ++actions;
+      step.action = InputStep::Action::Tap;
+      if (!s["tap"].is_string()) {
+        error = where + "\"tap\" takes the name of a UI object";
+        return std::nullopt;
+      }
+      step.target = s["tap"].get<std::string>();
+    }
+    if (actions != 1) {
+      error = where + "needs exactly one of press, drag, release, touch, tap";
+      return std::nullopt;
+    }
+    script.steps_.push_back(step);
+  }
+  return script;
+}
+
+std::optional<InputScript> InputScript::load(const std::string& path, std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = "input script " + path + ": cannot be read";
+    return std::nullopt;
+  }
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  auto script = parse(buffer.str(), error);
+  if (!script) {
+    error = path + ": " + error;
+  }
+  return script;
+}
+
+void InputScript::apply(std::uint64_t frame, const std::vector<platform::LogLine>& log, InputState& input,
+                        const Locator& locate) {
+  const glm::vec2 screen(input.screen_size());
+  if (release_pending_ && release_pending_frame_ && frame >= *release_pending_frame_) {
+    input.release();
+    release_pending_ = false;
+  }
+  while (next_ < steps_.size()) {
+    const InputStep& step = steps_[next_];
+    if (step.frame) {
+      if (frame < *step.frame) {
+        return;
+      }
+    } else {
+      if (!due_) {
+        for (; log_seen_ < log.size(); ++log_seen_) {
+          if (log[log_seen_].text == step.after) {
+            // The line was written during the frame before this one.
+            due_ = frame - 1 + step.frames;
+            ++log_seen_;
+            break;
+          }
+        }
+        if (!due_) {
+          return;
+        }
+      }
+      if (frame < *due_) {
+        return;
+      }
+    }
+    switch (step.action) {
+      case InputStep::Action::Press:
+        input.move_pointer(step.position * screen);
+        input.press();
+        break;
+      case InputStep::Action::Drag:
+        input.move_pointer(step.position * screen);
+        break;
+      case InputStep::Action::Release:
+        input.release();
+        break;
+      case InputStep::Action::Touch: {
+        Touch t;
+        t.finger_id = 0;
+        t.phase = step.phase;
+        t.position = step.position * screen;
+        t.delta = step.delta;
+        std::vector<Touch> touches = input.touches();
+        if (touches.empty()) {
+          touches.push_back(t);
+        } else {
+          touches[0] = t;
+        }
+        input.set_touches(std::move(touches));
+        break;
+      }
+      case InputStep::Action::Tap:
+        if (auto at = locate ? locate(step.target) : std::nullopt) {
+          input.move_pointer(*at);
+          input.press();
+          release_pending_ = true;
+          release_pending_frame_ = frame + 1;
+        }
+        break;
+    }
+    ++next_;
+    due_.reset();
+    // Lines before this step never satisfy a later "after".
+    log_seen_ = log.size();
+  }
+}
+
+}  // namespace glide::app

@@ -21,8 +21,11 @@ struct UiAtlas {
 struct UiQuad {
   glm::vec2 min{0.0F};
   glm::vec2 max{0.0F};
-  glm::vec2 uv_min{0.0F};  ///< atlas coordinates in [0, 1], used when `textured`
-  glm::vec2 uv_max{0.0F};
+  /// Atlas coordinates in [0, 1] sampled at the `min` corner, used when `textured`. u runs to the
+  /// right, v runs down from the atlas' row 0 (its top), so an upright glyph has uv_min.y > uv_max.y:
+  /// map uv_min to the min corner and uv_max to the max corner, and upload rows as stored.
+  glm::vec2 uv_min{0.0F};
+  glm::vec2 uv_max{0.0F};  ///< atlas coordinates sampled at the `max` corner
   glm::vec4 color{1.0F};
   bool textured = false;   ///< samples the atlas' coverage times `color`; else a flat colour
 };

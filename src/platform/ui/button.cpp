@@ -1,0 +1,11 @@
+#include "platform/ui/button.hpp"
+
+namespace glide::platform {
+
+void Button::describe(TypeBuilder<Button>& t) {
+  t.field("on_click", &Button::on_click);
+  t.field("interactable", &Button::interactable);
+  t.field("pressed_tint", &Button::pressed_tint);
+}
+
+}  // namespace glide::platform

@@ -1,0 +1,23 @@
+#include "platform/ui/image.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace glide::platform {
+
+void Image::describe(TypeBuilder<Image>& t) {
+  t.field("color", &Image::color);
+  t.field("fill_amount", &Image::fill_amount_);
+  t.field("fill", &Image::fill);
+  t.field("raycast_target", &Image::raycast_target);
+}
+
+void Image::set_fill_amount(float amount) { fill_amount_ = std::isnan(amount) ? 0.0F : std::clamp(amount, 0.0F, 1.0F); }
+
+float Image::fill_amount() const { return std::isnan(fill_amount_) ? 0.0F : std::clamp(fill_amount_, 0.0F, 1.0F); }
+
+bool Image::fill_valid() const { return fill == "none" || fill == "horizontal"; }
+
+ImageFill Image::fill_mode() const { return fill == "horizontal" ? ImageFill::Horizontal : ImageFill::None; }
+
+}  // namespace glide::platform

@@ -1,0 +1,9 @@
+#include "platform/ui/on_enable_event.hpp"
+
+namespace glide::platform {
+
+void OnEnableEvent::describe(TypeBuilder<OnEnableEvent>& t) { t.field("on_enable", &OnEnableEvent::bindings); }
+
+void OnEnableEvent::on_enable() { bindings.fire(); }
+
+}  // namespace glide::platform

@@ -1,0 +1,25 @@
+#include "platform/ui/text.hpp"
+
+namespace glide::platform {
+
+void Text::describe(TypeBuilder<Text>& t) {
+  t.field("text", &Text::text_);
+  t.field("font_size", &Text::font_size);
+  t.field("color", &Text::color);
+  t.field("alignment", &Text::alignment);
+  t.field("raycast_target", &Text::raycast_target);
+}
+
+bool Text::alignment_valid() const { return alignment == "left" || alignment == "center" || alignment == "right"; }
+
+TextAlign Text::align() const {
+  if (alignment == "left") {
+    return TextAlign::Left;
+  }
+  if (alignment == "right") {
+    return TextAlign::Right;
+  }
+  return TextAlign::Center;
+}
+
+}  // namespace glide::platform

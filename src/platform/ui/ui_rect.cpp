@@ -1,0 +1,27 @@
+#include "platform/ui/ui_rect.hpp"
+
+namespace glide::platform {
+
+void UiRect::describe(TypeBuilder<UiRect>& t) {
+  t.field("anchor_min", &UiRect::anchor_min);
+  t.field("anchor_max", &UiRect::anchor_max);
+  t.field("pivot", &UiRect::pivot);
+  t.field("position", &UiRect::position);
+  t.field("size", &UiRect::size);
+}
+
+UiScreenRect UiRect::compute(const UiScreenRect& parent, float scale) const {
+  const glm::vec2 span = parent.size();
+  const glm::vec2 a0 = parent.min + anchor_min * span;
+  const glm::vec2 a1 = parent.min + anchor_max * span;
+  const glm::vec2 extent = (a1 - a0) + size * scale;
+  // The pivot sits at the same fraction between the anchors as it does inside the rectangle,
+  // so moving an anchor pair keeps the pivot on the line between them.
+  const glm::vec2 pivot_point = a0 + (a1 - a0) * pivot + position * scale;
+  UiScreenRect r;
+  r.min = pivot_point - extent * pivot;
+  r.max = r.min + extent;
+  return r;
+}
+
+}  // namespace glide::platform

@@ -1,1 +1,24 @@
-int main() { return 0; }
+// glidelane: the game. Starts the window runner, or the headless runner with --headless.
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/headless_runner.hpp"
+#include "app/options.hpp"
+#include "app/window_runner.hpp"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto options = glide::app::parse_options(args, error);
+  if (!options) {
+    std::cerr << "glidelane: " << error << '\n';
+    return 2;
+  }
+  if (options->help) {
+    std::cout << glide::app::usage();
+    return 0;
+  }
+  return options->headless ? glide::app::run_headless(*options) : glide::app::run_window(*options);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// What both runners share: turning options into an engine set-up, and the game's types.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "app/options.hpp"
+#include "platform/loop/engine.hpp"
+
+namespace glide::app {
+
+/// Registers the platform's and the game's component types for scene files.
+void register_game_types();
+/// The assets folder: --assets, else $GLIDE_ASSETS, else the source tree's assets.
+std::filesystem::path assets_folder(const Options& options);
+/// Engine set-up for a run with these options.
+platform::EngineOptions engine_options(const Options& options);
+/// Centre of the named, active UI object in pixels; null when there is none.
+std::optional<glm::vec2> locate_ui(platform::Engine& engine, const std::string& name);
+
+}  // namespace glide::app

@@ -1,0 +1,81 @@
+#pragma once
+// The engine as the runners use it: one world with every subsystem plugged into the frame loop.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/world.hpp"
+#include "platform/loop/frame_loop.hpp"
+#include "platform/scene/scene_loader.hpp"
+
+namespace glide::platform {
+
+class InputState;
+class SceneManager;
+class UiSystem;
+
+/// How a run is set up.
+struct EngineOptions {
+  std::filesystem::path assets;   ///< the assets folder
+  std::string data_dir;           ///< where the store lives; empty: the user's data directory
+  std::string trace_file;         ///< empty: no trace file
+  std::uint64_t seed = 1;
+  glm::ivec2 screen{720, 1280};
+  bool quiet_log = false;         ///< tests: nothing on standard error
+  // Steering of the stand-in services.
+  double ad_fill_delay = 1.0;
+  double ad_duration = 5.0;
+  std::string ad_result;          ///< "", "finished", "skipped", "failed"
+  bool ad_no_fill = false;
+  std::string ad_error;
+  bool social_fail = false;
+  std::optional<std::uint64_t> social_hide_frame;
+  std::optional<std::uint64_t> social_show_frame;
+  bool open_urls = false;         ///< hand addresses to the desktop (window runner only)
+};
+
+/// Registers every platform component type and settings block for scene files (idempotent).
+void register_platform_types();
+
+/// A world with its subsystems, driven one frame at a time.
+class Engine {
+ public:
+  explicit Engine(const EngineOptions& options);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  Engine(Engine&&) = delete;
+  Engine& operator=(Engine&&) = delete;
+
+  /// Whether set-up worked (the trace file could be opened); `error()` says why not.
+  [[nodiscard]] bool ok() const { return error_.empty(); }
+  [[nodiscard]] const std::string& error() const { return error_; }
+
+  /// Loads the first scene.
+  std::optional<SceneError> start(int build_index);
+  /// Runs one frame of `real_dt` seconds; returns the error of a scene load that failed.
+  std::optional<SceneError> frame(double real_dt);
+
+  [[nodiscard]] World& world() { return *world_; }
+  [[nodiscard]] FrameLoop& loop() { return *loop_; }
+  [[nodiscard]] SceneManager& scenes() { return *scenes_; }
+  [[nodiscard]] InputState& input() { return *input_; }
+  [[nodiscard]] UiSystem& ui() { return *ui_; }
+  [[nodiscard]] const EngineOptions& options() const { return options_; }
+
+ private:
+  EngineOptions options_;
+  std::unique_ptr<World> world_;
+  std::unique_ptr<FrameLoop> loop_;
+  SceneManager* scenes_ = nullptr;
+  InputState* input_ = nullptr;
+  UiSystem* ui_ = nullptr;
+  std::string error_;
+};
+
+}  // namespace glide::platform

@@ -173,7 +173,8 @@ void UiSystem::dispatch_input(World& world, const InputState& input) {
     pressed_ = nullptr;
     pressed_hover_ = false;
     if (held != nullptr && held->clickable() && hit(pos) == held) {
-      world.guarded(*held, "on_click", [held] { held->on_click.fire(); });
+      // Each bound operation runs guarded: a failing one is logged and the rest still run.
+      held->on_click.fire();
     }
   }
 }

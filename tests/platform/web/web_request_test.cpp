@@ -1,0 +1,290 @@
+#include "platform/web/web_request.hpp"
+
+#include <chrono>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/game_object.hpp"
+#include "platform/loop/frame_loop.hpp"
+#include "platform/web/web_system.hpp"
+#include "tiny_http_server.hpp"
+
+namespace glide::platform {
+namespace {
+
+using webtest::TinyHttpServer;
+
+/// Fetches one URL in a routine, the way the game's components do, and keeps what came back.
+class Fetcher final : public Component {
+ public:
+  static constexpr const char* kTypeName = "Fetcher";
+
+  Routine fetch(std::string url) {
+    WebRequest request(std::move(url));
+    co_await request.send();
+    finished = true;
+    outcome = request.outcome();
+    status = request.status();
+    body = request.text();
+    error = request.error();
+    resumed_frame = world().time().frame();
+  }
+
+  bool finished = false;
+  WebOutcome outcome = WebOutcome::Pending;
+  long status = -1;
+  std::string body;
+  std::string error;
+  std::uint64_t resumed_frame = 0;
+};
+
+/// A world whose frames poll the web system, as the frame loop's clock phase does.
+class WebTest : public ::testing::Test {
+ protected:
+  explicit WebTest(WebSystemOptions options = {}) {
+    world_.log().set_quiet(true);
+    web_ = &world_.add_system(std::make_unique<WebSystem>(world_, options));
+    loop_.on(FramePhase::Clock, [this](double) { web_->poll(); });
+    world_.trace().set_listener([this](const nlohmann::json& line) {
+      if (line["event"] == "http") {
+        http_.push_back(line);
+      }
+    });
+  }
+
+  /// Runs frames until `done` holds; false when it never did within a few seconds.
+  bool run_until(const std::function<bool()>& done) {
+    for (int frame = 0; frame < 5000; ++frame) {
+      loop_.run_frame(1.0 / 60.0);
+      if (done()) {
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+  }
+
+  Fetcher& fetch(const std::string& url) {
+    Fetcher& f = world_.create_object("fetcher").add_component<Fetcher>();
+    f.start_routine(f.fetch(url));
+    return f;
+  }
+
+  /// The trace line of the request for `url`, or null.
+  const nlohmann::json* http_line(const std::string& url) const {
+    for (const auto& line : http_) {
+      if (line["url"] == url) {
+        return &line;
+      }
+    }
+    return nullptr;
+  }
+
+  World world_;
+  FrameLoop loop_{world_};
+  WebSystem* web_ = nullptr;
+  std::vector<nlohmann::json> http_;
+};
+
+struct OutcomeCase {
+  std::string url;  ///< a target on the test server when it starts with '/'
+  WebOutcome outcome;
+  long status;
+  std::string body;
+};
+
+TEST_F(WebTest, EachWayARequestCanEndIsReportedAndTraced) {
+  TinyHttpServer server({
+      {"/true", webtest::answer(200, "true")},
+      {"/newline", webtest::answer(200, "true\n")},
+      {"/empty", webtest::answer(200, "")},
+      {"/missing", webtest::answer(404, "no such file")},
+      {"/broken", webtest::answer(500, "oops")},
+      {"/moved", webtest::redirect_to("/true")},
+      {"/stream", webtest::unsized("TRUE")},
+  });
+  const std::vector<OutcomeCase> cases = {
+      {"/true", WebOutcome::Body, 200, "true"},
+      {"/newline", WebOutcome::Body, 200, "true\n"},
+      {"/empty", WebOutcome::Body, 200, ""},
+      {"/missing", WebOutcome::HttpError, 404, "no such file"},
+      {"/broken", WebOutcome::HttpError, 500, "oops"},
+      {"/moved", WebOutcome::Body, 200, "true"},
+      {"/stream", WebOutcome::Body, 200, "TRUE"},
+      {"http://127.0.0.1:" + std::to_string(webtest::closed_port()) + "/true", WebOutcome::NetworkError, 0, ""},
+      {"http://glidelane-test.invalid/state.txt", WebOutcome::NetworkError, 0, ""},
+      {"", WebOutcome::NetworkError, 0, ""},
+      {"not a url", WebOutcome::NetworkError, 0, ""},
+      {"file:///etc/hostname", WebOutcome::NetworkError, 0, ""},
+  };
+  std::vector<Fetcher*> fetchers;
+  std::vector<std::string> urls;
+  for (const OutcomeCase& c : cases) {
+    urls.push_back(!c.url.empty() && c.url[0] == '/' ? server.url(c.url) : c.url);
+    fetchers.push_back(&fetch(urls.back()));
+  }
+  ASSERT_TRUE(run_until([&] {
+    return std::all_of(fetchers.begin(), fetchers.end(), [](const Fetcher* f) { return f->finished; });
+  }));
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE("url '" + urls[i] + "'");
+    const Fetcher& f = *fetchers[i];
+    EXPECT_EQ(f.outcome, cases[i].outcome);
+    EXPECT_EQ(f.status, cases[i].status);
+    if (cases[i].outcome != WebOutcome::NetworkError) {
+      EXPECT_EQ(f.body, cases[i].body);
+      EXPECT_TRUE(f.error.empty());
+    } else {
+      EXPECT_FALSE(f.error.empty());
+    }
+    const nlohmann::json* line = http_line(urls[i]);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ((*line)["outcome"], outcome_name(cases[i].outcome));
+    EXPECT_EQ((*line)["status"], cases[i].status);
+    // The wait ends in the frame whose poll saw the end, not a frame later.
+    EXPECT_EQ((*line)["frame"], f.resumed_frame);
+  }
+  EXPECT_EQ(http_.size(), cases.size());
+  EXPECT_EQ(web_->active_count(), 0U);
+}
+
+TEST_F(WebTest, TheUrlIsSentUnchangedWithNothingAdded) {
+  TinyHttpServer server({{"/s/abc/state.txt?dl=1&x=%20y", webtest::answer(200, "true")}});
+  Fetcher& f = fetch(server.url("/s/abc/state.txt?dl=1&x=%20y"));
+  ASSERT_TRUE(run_until([&] { return f.finished; }));
+  EXPECT_EQ(f.body, "true");
+  const auto requests = server.requests();
+  ASSERT_EQ(requests.size(), 1U);
+  std::istringstream head(requests[0]);
+  std::string line;
+  std::getline(head, line);
+  EXPECT_EQ(line, "GET /s/abc/state.txt?dl=1&x=%20y HTTP/1.1\r");
+  std::set<std::string> names;
+  while (std::getline(head, line)) {
+    names.insert(line.substr(0, line.find(':')));
+  }
+  EXPECT_EQ(names, (std::set<std::string>{"Host", "Accept"}));
+}
+
+TEST_F(WebTest, ARequestDroppedWithItsRoutineStopsItsTransfer) {
+  TinyHttpServer server({{"/slow", webtest::hanging()}});
+  GameObject& object = world_.create_object("holder");
+  Fetcher& f = object.add_component<Fetcher>();
+  f.start_routine(f.fetch(server.url("/slow")));
+  ASSERT_TRUE(run_until([&] { return !server.requests().empty(); }));
+  EXPECT_EQ(web_->active_count(), 1U);
+  world_.destroy(object);
+  loop_.run_frame(1.0 / 60.0);
+  EXPECT_EQ(web_->active_count(), 0U);
+  EXPECT_EQ(world_.routine_count(), 0U);
+  for (int i = 0; i < 5; ++i) {
+    loop_.run_frame(1.0 / 60.0);
+  }
+  EXPECT_TRUE(http_.empty());  // a dropped request never completes
+}
+
+TEST_F(WebTest, ARequestDroppedDuringItsNameLookupIsCleanedUp) {
+  {
+    WebRequest request("http://glidelane-lookup.invalid/state.txt");
+    request.start(world_);
+    EXPECT_EQ(web_->active_count(), 1U);
+  }
+  EXPECT_EQ(web_->active_count(), 0U);
+  loop_.run_frame(1.0 / 60.0);
+  EXPECT_TRUE(http_.empty());
+}
+
+TEST_F(WebTest, AMovedRequestKeepsItsTransfer) {
+  TinyHttpServer server({{"/true", webtest::answer(200, "true")}});
+  WebRequest first(server.url("/true"));
+  first.start(world_);
+  WebRequest second = std::move(first);
+  EXPECT_EQ(web_->active_count(), 1U);
+  ASSERT_TRUE(run_until([&] { return second.done(); }));
+  EXPECT_EQ(second.text(), "true");
+  EXPECT_EQ(web_->active_count(), 0U);
+}
+
+TEST(WebWithoutSystem, ARequestEndsAsANetworkErrorWithAWarning) {
+  World world;
+  world.log().set_quiet(true);
+  WebRequest request("http://127.0.0.1:1/x");
+  request.start(world);
+  EXPECT_TRUE(request.is_network_error());
+  ASSERT_FALSE(world.log().lines().empty());
+  EXPECT_NE(world.log().lines().back().text.find("http://127.0.0.1:1/x"), std::string::npos);
+}
+
+TEST(WebShutdown, ARequestThatOutlivesItsSystemEndsAsANetworkError) {
+  TinyHttpServer server({{"/slow", webtest::hanging()}});
+  WebRequest request(server.url("/slow"));
+  {
+    World world;
+    world.add_system(std::make_unique<WebSystem>(world));
+    request.start(world);
+    world.system<WebSystem>()->poll();
+  }
+  EXPECT_TRUE(request.is_network_error());
+}
+
+/// Small limits, so that a body of a few hundred kilobytes shows how they work.
+class WebLimitsTest : public WebTest {
+ protected:
+  static constexpr std::size_t kPerPoll = 32 * 1024;
+  // One network read can hand over this much in a single piece.
+  static constexpr std::size_t kOneRead = 16 * 1024;
+  WebLimitsTest() : WebTest(WebSystemOptions{256 * 1024, kPerPoll}) {}
+};
+
+std::string pattern_of(std::size_t size) {
+  std::string s(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) {
+    s[i] = static_cast<char>('a' + (i * 31 + i / 977) % 26);
+  }
+  return s;
+}
+
+TEST_F(WebLimitsTest, ALargeBodyArrivesInBoundedPiecesOverSeveralFrames) {
+  const std::string big = pattern_of(200 * 1024);
+  TinyHttpServer server({{"/big", webtest::answer(200, big)}, {"/big-unsized", webtest::unsized(big)}});
+  for (const char* target : {"/big", "/big-unsized"}) {
+    SCOPED_TRACE(target);
+    WebRequest request(server.url(target));
+    request.start(world_);
+    std::size_t before = 0;
+    std::size_t largest_step = 0;
+    int frames_with_data = 0;
+    ASSERT_TRUE(run_until([&] {
+      const std::size_t now = request.text().size();
+      largest_step = std::max(largest_step, now - before);
+      frames_with_data += now > before ? 1 : 0;
+      before = now;
+      return request.done();
+    }));
+    EXPECT_EQ(request.outcome(), WebOutcome::Body);
+    EXPECT_TRUE(request.text() == big);
+    EXPECT_LE(largest_step, kPerPoll + kOneRead);
+    EXPECT_GE(frames_with_data, static_cast<int>(big.size() / (kPerPoll + kOneRead)));
+  }
+}
+
+TEST_F(WebLimitsTest, ABodyOverTheCapIsANetworkError) {
+  const std::string huge = pattern_of(300 * 1024);
+  TinyHttpServer server({{"/sized", webtest::answer(200, huge)}, {"/unsized", webtest::unsized(huge)}});
+  for (const char* target : {"/sized", "/unsized"}) {
+    SCOPED_TRACE(target);
+    WebRequest request(server.url(target));
+    request.start(world_);
+    ASSERT_TRUE(run_until([&] { return request.done(); }));
+    EXPECT_TRUE(request.is_network_error());
+    EXPECT_NE(request.error().find("larger than"), std::string::npos) << request.error();
+    EXPECT_LE(request.text().size(), 256U * 1024U);
+  }
+}
+
+}  // namespace
+}  // namespace glide::platform

@@ -1,0 +1,30 @@
+#include "platform/render/mesh_renderer.hpp"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/game_object.hpp"
+#include "platform/core/world.hpp"
+
+namespace glide::platform {
+
+void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
+  t.field("mesh", &MeshRenderer::mesh);
+  t.field("color", &MeshRenderer::authored_color_);
+  t.field("mesh_scale", &MeshRenderer::mesh_scale);
+  t.field("mesh_offset", &MeshRenderer::mesh_offset);
+}
+
+void MeshRenderer::awake() {
+  if (!mesh_shape_from_name(mesh)) {
+    world().log().warning("object '" + game_object().name() + "': MeshRenderer.mesh: unknown mesh '" + mesh +
+                          "', drawing a box");
+  }
+}
+
+MeshShape MeshRenderer::shape() const { return mesh_shape_from_name(mesh).value_or(MeshShape::Box); }
+
+glm::mat4 MeshRenderer::mesh_matrix() const {
+  return glm::scale(glm::translate(transform().world_matrix(), mesh_offset), mesh_scale);
+}
+
+}  // namespace glide::platform

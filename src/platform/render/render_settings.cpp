@@ -1,0 +1,140 @@
+#include "platform/render/render_settings.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "platform/core/reflection.hpp"
+
+namespace glide::platform {
+
+namespace {
+
+// Reads a list of N numbers into a vector; "" or what is wrong.
+template <int N, class V>
+std::string read_vec(const nlohmann::json& v, const char* key, V& out) {
+  if (!v.is_array() || v.size() != static_cast<std::size_t>(N)) {
+    return std::string(key) + ": expected a list of " + std::to_string(N) + " numbers";
+  }
+  V tmp{};
+  for (int i = 0; i < N; ++i) {
+    const auto& e = v[static_cast<std::size_t>(i)];
+    if (!e.is_number()) {
+      return std::string(key) + ": expected a list of " + std::to_string(N) + " numbers";
+    }
+    tmp[i] = e.get<float>();
+  }
+  out = tmp;
+  return {};
+}
+
+std::string read_number(const nlohmann::json& v, const char* key, float& out) {
+  if (!v.is_number()) {
+    return std::string(key) + ": expected a number";
+  }
+  out = v.get<float>();
+  return {};
+}
+
+std::string read_fog(const nlohmann::json& block, FogSettings& fog) {
+  if (!block.is_object()) {
+    return "fog: expected an object";
+  }
+  for (const auto& [key, value] : block.items()) {
+    std::string why;
+    if (key == "enabled") {
+      if (!value.is_boolean()) {
+        return "fog.enabled: expected true or false";
+      }
+      fog.enabled = value.get<bool>();
+    } else if (key == "mode") {
+      const std::string mode = value.is_string() ? value.get<std::string>() : std::string();
+      if (mode == "linear") {
+        fog.mode = FogMode::Linear;
+      } else if (mode == "exponential") {
+        fog.mode = FogMode::Exponential;
+      } else {
+        return "fog.mode: expected \"linear\" or \"exponential\"";
+      }
+    } else if (key == "color") {
+      why = read_vec<4>(value, "fog.color", fog.color);
+    } else if (key == "start") {
+      why = read_number(value, "fog.start", fog.start);
+    } else if (key == "end") {
+      why = read_number(value, "fog.end", fog.end);
+    } else if (key == "density") {
+      why = read_number(value, "fog.density", fog.density);
+    } else {
+      return "fog." + key + ": unknown key";
+    }
+    if (!why.empty()) {
+      return why;
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+float FogSettings::surface_share(float distance) const {
+  if (!enabled) {
+    return 1.0F;
+  }
+  if (mode == FogMode::Exponential) {
+    return std::exp(-std::max(density, 0.0F) * std::max(distance, 0.0F));
+  }
+  if (end <= start) {
+    // A zero-width band: a hard edge at `start`.
+    return distance < start ? 1.0F : 0.0F;
+  }
+  return std::clamp((end - distance) / (end - start), 0.0F, 1.0F);
+}
+
+RenderSettings& RenderSettings::of(World& world) {
+  if (RenderSettings* s = world.system<RenderSettings>(); s != nullptr) {
+    return *s;
+  }
+  return world.add_system(std::make_unique<RenderSettings>());
+}
+
+std::string RenderSettings::apply(const nlohmann::json& block) {
+  if (!block.is_object()) {
+    return "expected an object";
+  }
+  // Parse into a copy so that a bad block changes nothing.
+  glm::vec4 clear = clear_color;
+  glm::vec3 amb = ambient;
+  FogSettings f = fog;
+  for (const auto& [key, value] : block.items()) {
+    std::string why;
+    if (key == "clear_color") {
+      why = read_vec<4>(value, "clear_color", clear);
+    } else if (key == "ambient") {
+      why = read_vec<3>(value, "ambient", amb);
+    } else if (key == "fog") {
+      why = read_fog(value, f);
+    } else {
+      why = key + ": unknown key";
+    }
+    if (!why.empty()) {
+      return why;
+    }
+  }
+  clear_color = clear;
+  ambient = amb;
+  fog = f;
+  return {};
+}
+
+void RenderSettings::reset() {
+  clear_color = RenderSettings().clear_color;
+  ambient = RenderSettings().ambient;
+  fog = FogSettings();
+}
+
+void register_render_settings() {
+  TypeRegistry::global().add_settings(
+      "render", [](World& world, const nlohmann::json& block) { return RenderSettings::of(world).apply(block); });
+}
+
+}  // namespace glide::platform

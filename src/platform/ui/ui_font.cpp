@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <mutex>
 
 // The one place the rasteriser's implementation is compiled.
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -78,6 +80,27 @@ struct UiFont::Impl {
 
 UiFont::UiFont() : impl_(std::make_unique<Impl>()) {}
 UiFont::~UiFont() = default;
+
+std::shared_ptr<const UiFont> UiFont::shared(const std::string& path, std::string& error) {
+  struct Entry {
+    std::shared_ptr<const UiFont> font;
+    std::string error;
+  };
+  static std::mutex mutex;
+  static std::map<std::string, Entry> cache;
+  const std::lock_guard<std::mutex> lock(mutex);
+  auto it = cache.find(path);
+  if (it == cache.end()) {
+    auto font = std::make_shared<UiFont>();
+    Entry e;
+    if (font->load(path, e.error)) {
+      e.font = std::move(font);
+    }
+    it = cache.emplace(path, std::move(e)).first;
+  }
+  error = it->second.error;
+  return it->second.font;
+}
 
 bool UiFont::load(const std::string& path, std::string& error) {
   loaded_ = false;

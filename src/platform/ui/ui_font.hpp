@@ -26,6 +26,10 @@ class UiFont {
   UiFont(UiFont&&) = delete;
   UiFont& operator=(UiFont&&) = delete;
 
+  /// The font baked from `path`, shared by every caller in the process (baking takes a while and
+  /// the result never changes); null, with `error` saying why, when it cannot be loaded.
+  static std::shared_ptr<const UiFont> shared(const std::string& path, std::string& error);
+
   /// Reads and bakes a font file; false (and `error` says why) when it is missing or unusable.
   bool load(const std::string& path, std::string& error);
   [[nodiscard]] bool loaded() const { return loaded_; }

@@ -210,7 +210,7 @@ const UiDrawList& UiSystem::build_draw_list(World& world) {
       report_font(world);
     }
   }
-  list_.atlas = font_.loaded() ? &font_.atlas() : nullptr;
+  list_.atlas = font_ != nullptr ? &font_->atlas() : nullptr;
   return list_;
 }
 
@@ -257,13 +257,13 @@ void UiSystem::emit_text(World& world, const Text& text, const UiScreenRect& rec
 
 void UiSystem::emit_block(std::string_view text, const UiScreenRect& rect, float size, glm::vec4 color,
                           TextAlign align) {
-  const float advance = font_.line_advance(size);
-  const float ascent = font_.ascent(size);
+  const float advance = font_->line_advance(size);
+  const float ascent = font_->ascent(size);
   const int lines = for_each_line(text, [](std::string_view, int) {});
-  const float height = static_cast<float>(lines - 1) * advance + ascent - font_.descent(size);
+  const float height = static_cast<float>(lines - 1) * advance + ascent - font_->descent(size);
   const float top = rect.center().y + height * 0.5F;
   for_each_line(text, [&](std::string_view line, int index) {
-    const float width = font_.line_width(line, size);
+    const float width = font_->line_width(line, size);
     float x = rect.min.x;
     if (align == TextAlign::Center) {
       x = rect.center().x - width * 0.5F;
@@ -272,7 +272,7 @@ void UiSystem::emit_block(std::string_view text, const UiScreenRect& rect, float
     }
     // Whole-pixel pens keep glyph edges crisp where the atlas is drawn at its own size.
     const glm::vec2 origin(std::round(x), std::round(top - ascent - static_cast<float>(index) * advance));
-    font_.append_line(line, origin, size, color, list_.quads);
+    font_->append_line(line, origin, size, color, list_.quads);
   });
 }
 
@@ -302,17 +302,17 @@ glm::vec2 UiSystem::measure_text(std::string_view text, float size) {
   }
   float width = 0.0F;
   const int lines = for_each_line(text, [&](std::string_view line, int) {
-    width = std::max(width, font_.line_width(line, size));
+    width = std::max(width, font_->line_width(line, size));
   });
-  return {width, static_cast<float>(lines - 1) * font_.line_advance(size) + font_.ascent(size) - font_.descent(size)};
+  return {width, static_cast<float>(lines - 1) * font_->line_advance(size) + font_->ascent(size) - font_->descent(size)};
 }
 
 bool UiSystem::font_ready() {
   if (!font_tried_) {
     font_tried_ = true;
-    font_.load(font_path_, font_error_);
+    font_ = UiFont::shared(font_path_, font_error_);
   }
-  return font_.loaded();
+  return font_ != nullptr;
 }
 
 void UiSystem::report_font(World& world) {

@@ -2,6 +2,7 @@
 // The UI subsystem: lays out every canvas, turns pointer presses into button clicks and builds
 // the list of quads that the renderer draws over the scene.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -121,7 +122,7 @@ class UiSystem final : public System {
   void report_font(World& world);
 
   std::string font_path_;
-  UiFont font_;
+  std::shared_ptr<const UiFont> font_;  ///< null until loaded, and when the file is unusable
   bool font_tried_ = false;
   bool font_reported_ = false;
   std::string font_error_;

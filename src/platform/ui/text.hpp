@@ -21,7 +21,7 @@ class Text : public Component {
   static constexpr const char* kTypeName = "Text";
   static void describe(TypeBuilder<Text>& t);
 
-  float font_size = 60.0F;  ///< line height in reference pixels
+  float font_size = 60.0F;  ///< ascent-to-descent height of the font, in reference pixels
   glm::vec4 color{1.0F};
   std::string alignment = "center";  ///< "left", "center" or "right"
   bool raycast_target = false;       ///< labels let presses through to what lies behind

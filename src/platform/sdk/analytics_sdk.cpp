@@ -1,0 +1,10 @@
+#include "platform/sdk/analytics_sdk.hpp"
+
+namespace glide::platform {
+
+void AnalyticsSdk::initialize() {
+  world_->record("analytics", {{"call", "initialize"}});
+  ++requests_;
+}
+
+}  // namespace glide::platform

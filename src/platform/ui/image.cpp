@@ -10,6 +10,7 @@ void Image::describe(TypeBuilder<Image>& t) {
   t.field("fill_amount", &Image::fill_amount_);
   t.field("fill", &Image::fill);
   t.field("raycast_target", &Image::raycast_target);
+  t.field("corner_radius", &Image::corner_radius);
 }
 
 void Image::set_fill_amount(float amount) { fill_amount_ = std::isnan(amount) ? 0.0F : std::clamp(amount, 0.0F, 1.0F); }

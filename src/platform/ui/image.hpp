@@ -27,6 +27,7 @@ class Image : public Component {
   glm::vec4 color{1.0F};
   std::string fill = "none";   ///< "none" or "horizontal"
   bool raycast_target = true;  ///< takes pointer presses, so buttons behind it get none
+  float corner_radius = 0.0F;  ///< rounded corners, in reference pixels (0: square)
 
   /// Sets the fill amount, clamped to [0, 1].
   void set_fill_amount(float amount);

@@ -196,7 +196,7 @@ const UiDrawList& UiSystem::build_draw_list(World& world) {
   list_.clear();
   for (const Element& e : elements_) {
     if (e.kind == ElementKind::Image) {
-      emit_image(world, *static_cast<const Image*>(e.component), e.rect);
+      emit_image(world, *static_cast<const Image*>(e.component), e.rect, e.scale);
     } else if (e.kind == ElementKind::Text) {
       emit_text(world, *static_cast<const Text*>(e.component), e.rect, e.scale);
     }
@@ -214,7 +214,7 @@ const UiDrawList& UiSystem::build_draw_list(World& world) {
   return list_;
 }
 
-void UiSystem::emit_image(World& world, const Image& image, const UiScreenRect& rect) {
+void UiSystem::emit_image(World& world, const Image& image, const UiScreenRect& rect, float scale) {
   if (!image.fill_valid()) {
     warn_once(world, image, "field 'fill': unknown fill '" + image.fill + "', drawn unfilled");
   }
@@ -238,6 +238,8 @@ void UiSystem::emit_image(World& world, const Image& image, const UiScreenRect& 
   q.min = r.min;
   q.max = r.max;
   q.color = color;
+  const glm::vec2 extent = r.size();
+  q.corner_radius = std::clamp(image.corner_radius * scale, 0.0F, std::min(extent.x, extent.y) * 0.5F);
   list_.quads.push_back(q);
 }
 

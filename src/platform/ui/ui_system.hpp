@@ -115,7 +115,7 @@ class UiSystem final : public System {
   void lay_out_elements(World& world);
   void visit(World& world, GameObject& object, const UiScreenRect& parent, float scale);
   [[nodiscard]] Button* hit(glm::vec2 point) const;
-  void emit_image(World& world, const Image& image, const UiScreenRect& rect);
+  void emit_image(World& world, const Image& image, const UiScreenRect& rect, float scale);
   void emit_text(World& world, const Text& text, const UiScreenRect& rect, float scale);
   void emit_block(std::string_view text, const UiScreenRect& rect, float size, glm::vec4 color, TextAlign align);
   void warn_once(World& world, const Component& c, const std::string& what);

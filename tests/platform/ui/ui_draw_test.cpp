@@ -198,3 +198,34 @@ TEST(UiDraw, OverlaysComeAfterTheSceneUiUntilTheNextLayout) {
 
 }  // namespace
 }  // namespace glide::platform::test
+
+namespace glide::platform::test {
+namespace {
+
+TEST(UiDraw, CornerRadiusScalesAndNeverExceedsHalfTheShorterSide) {
+  struct RadiusCase {
+    float radius;     ///< reference pixels
+    float fill;       ///< horizontal fill amount
+    float expected;   ///< screen pixels at 720 x 1280 (scale 2/3)
+  };
+  const RadiusCase cases[] = {
+      {0.0F, 1.0F, 0.0F},
+      {30.0F, 1.0F, 20.0F},
+      {300.0F, 1.0F, 40.0F},  // the box is 120 reference pixels tall: at most 60 -> 40
+      {30.0F, 0.05F, 20.0F / 3.0F},  // a nearly empty fill is 20 reference pixels wide: at most 10
+      {-5.0F, 1.0F, 0.0F},
+  };
+  for (const RadiusCase& c : cases) {
+    UiFixture f({720, 1280});
+    Image& i = f.add("Button", box({0, 0}, {400, 120})).add_component<Image>();
+    i.corner_radius = c.radius;
+    i.fill = "horizontal";
+    i.set_fill_amount(c.fill);
+    const UiDrawList& list = f.draw();
+    ASSERT_EQ(list.quads.size(), 1U);
+    EXPECT_NEAR(list.quads[0].corner_radius, c.expected, 1e-3F) << c.radius << " at fill " << c.fill;
+  }
+}
+
+}  // namespace
+}  // namespace glide::platform::test

@@ -1,9 +1,23 @@
 #include "services/service_types.hpp"
 
 #include "platform/core/reflection.hpp"
+#include "services/ads_controller.hpp"
+#include "services/ads_state_controller.hpp"
+#include "services/rating_controller.hpp"
+#include "services/social_controller.hpp"
 
 namespace glide::services {
 
-void register_service_types() {}
+void register_service_types() {
+  auto& registry = platform::TypeRegistry::global();
+  registry.add<RatingController>();
+  registry.add<AdsController>();
+  registry.add<AdsStateController>();
+  registry.add<SocialController>();
+  registry.add_class_reset("RatingController", &RatingController::reset_class_state);
+  registry.add_class_reset("AdsController", &AdsController::reset_class_state);
+  registry.add_class_reset("AdsStateController", &AdsStateController::reset_class_state);
+  registry.add_class_reset("SocialController", &SocialController::reset_class_state);
+}
 
 }  // namespace glide::services

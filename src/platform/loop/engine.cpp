@@ -1,13 +1,16 @@
 #include "platform/loop/engine.hpp"
 
+#include "platform/core/reflection.hpp"
 #include "platform/input/input_state.hpp"
 #include "platform/path/path_types.hpp"
 #include "platform/render/render_settings.hpp"
 #include "platform/render/render_types.hpp"
 #include "platform/scene/scene_manager.hpp"
+#include "platform/sdk/sdk_services.hpp"
 #include "platform/store/key_value_store.hpp"
 #include "platform/ui/ui_system.hpp"
 #include "platform/ui/ui_types.hpp"
+#include "platform/web/web_system.hpp"
 
 namespace glide::platform {
 
@@ -29,6 +32,8 @@ Engine::Engine(const EngineOptions& options) : options_(options), world_(std::ma
   }
   w.random().seed(options.seed);
   register_platform_types();
+  // Each engine is one run of the game: class-wide fields start as they do at app start.
+  TypeRegistry::global().reset_class_state();
 
   input_ = &w.add_system(std::make_unique<InputState>());
   input_->set_screen_size(options.screen);
@@ -36,12 +41,28 @@ Engine::Engine(const EngineOptions& options) : options_(options), world_(std::ma
   ui_ = &w.add_system(std::make_unique<UiSystem>());
   scenes_ = &w.add_system(std::make_unique<SceneManager>(w, options.assets));
   RenderSettings::of(w);
+  web_ = &w.add_system(std::make_unique<WebSystem>(w));
+  SdkOptions sdk;
+  sdk.ads.fill_delay = options.ad_fill_delay;
+  sdk.ads.duration = options.ad_duration;
+  sdk.ads.forced_result = parse_ad_result(options.ad_result);
+  sdk.ads.no_fill = options.ad_no_fill;
+  sdk.ads.error = options.ad_error;
+  sdk.social.init_fails = options.social_fail;
+  sdk.social.hide_frame = options.social_hide_frame;
+  sdk.social.show_frame = options.social_show_frame;
+  sdk.open_urls = options.open_urls;
+  add_sdk_services(w, sdk);
 
   loop_ = std::make_unique<FrameLoop>(w);
   loop_->set_scenes(scenes_);
   loop_->on(FramePhase::Input, [this](double) {
     ui_->layout(*world_, input_->screen_size());
     ui_->dispatch_input(*world_, *input_);
+  });
+  loop_->on(FramePhase::Clock, [this](double real_dt) {
+    web_->poll();
+    tick_sdk_services(*world_, real_dt);
   });
   loop_->on(FramePhase::EndOfFrame, [this](double) { input_->end_frame(); });
 }

@@ -18,6 +18,7 @@ namespace glide::platform {
 class InputState;
 class SceneManager;
 class UiSystem;
+class WebSystem;
 
 /// How a run is set up.
 struct EngineOptions {
@@ -75,6 +76,7 @@ class Engine {
   SceneManager* scenes_ = nullptr;
   InputState* input_ = nullptr;
   UiSystem* ui_ = nullptr;
+  WebSystem* web_ = nullptr;
   std::string error_;
 };
 

@@ -446,6 +446,12 @@ std::optional<SceneError> SceneLoader::build(World& world, const nlohmann::json&
         if (key == "type") {
           continue;
         }
+        if (key == "enabled") {
+          if (!value.is_boolean()) {
+            return SceneError{node.file, node.path, c.type->name + ".enabled", "expected true or false"};
+          }
+          continue;
+        }
         const FieldInfo* f = c.type->field(key);
         if (f == nullptr) {
           return SceneError{node.file, node.path, c.type->name + "." + key, "unknown field"};
@@ -498,6 +504,13 @@ std::optional<SceneError> SceneLoader::build(World& world, const nlohmann::json&
       Component& component = *comps[comps.size() - node.components.size() + k];
       for (const auto& [key, value] : c.spec.items()) {
         if (key == "type") {
+          continue;
+        }
+        if (key == "enabled") {
+          // Switching off before any hook ran only flips the switch.
+          if (!value.get<bool>()) {
+            component.set_enabled(false);
+          }
           continue;
         }
         if (std::string why = c.type->field(key)->assign(component, value, resolver); !why.empty()) {

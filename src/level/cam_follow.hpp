@@ -1,0 +1,14 @@
+#pragma once
+// Marks the camera rig that the rider hands to the camera pivot at the finish.
+
+#include "platform/core/reflection.hpp"
+
+namespace glide::level {
+
+/// The camera follower: a marker with no fields and no behaviour.
+class camfollow final : public platform::Component {  // NOLINT(readability-identifier-naming): scene name
+ public:
+  static constexpr const char* kTypeName = "camfollow";
+};
+
+}  // namespace glide::level

@@ -1,0 +1,26 @@
+#include "level/correct_scene_loader.hpp"
+
+#include "level/level_progress.hpp"
+#include "platform/scene/scene_manager.hpp"
+#include "platform/store/key_value_store.hpp"
+
+namespace glide::level {
+
+void CorrectSceneLoader::LoadStoredLevel() {
+  platform::SceneManager* scenes = platform::SceneManager::of(world());
+  if (scenes == nullptr) {
+    return;
+  }
+  const platform::KeyValueStore* store = world().system<platform::KeyValueStore>();
+  const int stored = store != nullptr ? store->get_int(kLevelKey, 1) : 1;
+  // A stored level that names no level scene (an older build, a damaged store) resumes at level
+  // 1; the key is left as it is, the next level reached writes it again.
+  if (stored < 1 || !scenes->has_scene(stored)) {
+    world().log().warning("stored level " + std::to_string(stored) + " names no level; starting at level 1");
+    scenes->load_scene(1);
+    return;
+  }
+  scenes->load_scene(stored);
+}
+
+}  // namespace glide::level

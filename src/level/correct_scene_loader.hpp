@@ -1,0 +1,18 @@
+#pragma once
+// The start-up scene's loader: resumes the level stored on the device.
+
+#include "platform/core/reflection.hpp"
+
+namespace glide::level {
+
+/// Loads the build index stored under "Level" (default 1) before the start-up scene's first frame.
+class CorrectSceneLoader final : public platform::Component {
+ public:
+  static constexpr const char* kTypeName = "CorrectSceneLoader";
+  void start() override { LoadStoredLevel(); }
+
+ private:
+  void LoadStoredLevel();
+};
+
+}  // namespace glide::level

@@ -1,0 +1,34 @@
+#pragma once
+// The moves between levels that the screen buttons hand to the ads controller, and the keys they
+// keep on the device.
+
+#include <functional>
+
+#include "services/completion_callback.hpp"
+
+namespace glide::platform {
+class World;
+class KeyValueStore;
+}  // namespace glide::platform
+
+namespace glide::level {
+
+/// Build index of the level scene to resume; absent reads as 1.
+inline constexpr const char* kLevelKey = "Level";
+/// Failure-ad handler calls since the last reset; absent reads as 0.
+inline constexpr const char* kFailAdsKey = "LevelFailads";
+/// More failure-ad calls than this ask for an interstitial.
+inline constexpr int kFailAdsThreshold = 5;
+
+/// "Level" plus 1, then the active scene's build index plus 1; past the last level both go back
+/// to level 1, so the levels go round.
+std::function<void()> load_next_level_action(platform::World& world);
+/// Loads the active scene again.
+std::function<void()> reload_level_action(platform::World& world);
+/// Sets "LevelFailads" back to 0.
+std::function<void()> reset_fail_ads_action(platform::World& world);
+/// Hands a callback to the ads controller's single instance; with no controller the callback
+/// runs at once, so the player can always move on.
+void show_interstitial(platform::World& world, const services::CompletionCallback& callback);
+
+}  // namespace glide::level

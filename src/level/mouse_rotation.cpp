@@ -1,0 +1,69 @@
+#include "level/mouse_rotation.hpp"
+
+#include <cmath>
+
+#include "platform/input/input_state.hpp"
+
+namespace glide::level {
+
+namespace {
+constexpr float kPiOver180 = 0.017453292F;  // pi / 180 in single precision, applied as a plain factor
+constexpr float kDragDivisor = 18.0F;
+
+/// Shortest angular distance between two angles, in [0, 180].
+float angular_distance(float a, float b) {
+  float t = b - a;
+  t = t - std::floor(t / 360.0F) * 360.0F;
+  if (t > 180.0F) {
+    t -= 360.0F;
+  }
+  return std::abs(t);
+}
+
+float nearer_bound(float angle, float min, float max) {
+  // A tie goes to the upper bound.
+  return angular_distance(angle, min) < angular_distance(angle, max) ? min : max;
+}
+
+bool inside(float angle, float min, float max) { return !(angle < min) && !(angle > max); }
+}  // namespace
+
+float MouseRotation::ClampAngle(float angle, float min, float max) {
+  const bool outside = angle < min || angle > max;
+  if (min < 0.0F && max > 0.0F && outside) {
+    const float wrapped = angle - 360.0F;
+    return inside(wrapped, min, max) ? wrapped : nearer_bound(wrapped, min, max);
+  }
+  if (min > 0.0F && outside) {
+    const float wrapped = angle + 360.0F;
+    return inside(wrapped, min, max) ? wrapped : nearer_bound(wrapped, min, max);
+  }
+  if (angle < min) {
+    return min;
+  }
+  if (angle > max) {
+    return max;
+  }
+  return angle;
+}
+
+void MouseRotation::start() { startYaw = transform().world_euler().y; }
+
+void MouseRotation::late_update() {
+  const platform::InputState* input = platform::InputState::of(world());
+  if (input != nullptr && input->touch_count() > 0) {
+    const platform::Touch& touch = input->touches()[0];
+    if (touch.phase == platform::TouchPhase::Moved && collided) {
+      const float dt = world().time().delta_time();
+      const float ax = touch.delta.x * rotSpeed / kDragDivisor * kPiOver180 * dt;
+      const float az = touch.delta.y * rotSpeed / kDragDivisor * kPiOver180 * dt;
+      transform().rotate_world_euler({ax, 0.0F, az});
+    }
+  }
+  const glm::vec3 e = transform().world_euler();
+  const float x = ClampAngle(e.x, xClamp.x, xClamp.y);
+  const float z = ClampAngle(e.z, zClamp.x, zClamp.y);
+  transform().set_world_euler({x, startYaw, z});
+}
+
+}  // namespace glide::level

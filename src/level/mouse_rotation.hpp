@@ -1,0 +1,39 @@
+#pragma once
+// Tilts its object by the drag of a finger while its switch is on, holding pitch and roll in
+// bounds and the yaw where it started.
+
+#include <glm/glm.hpp>
+
+#include "platform/core/reflection.hpp"
+
+namespace glide::level {
+
+/// Touch-drag tilt with clamped pitch and roll and a fixed yaw.
+class MouseRotation final : public platform::Component {
+ public:
+  static constexpr const char* kTypeName = "MouseRotation";
+  static void describe(platform::TypeBuilder<MouseRotation>& t) {
+    t.field("rotSpeed", &MouseRotation::rotSpeed);
+    t.field("collided", &MouseRotation::collided);
+    t.field("xClamp", &MouseRotation::xClamp);
+    t.field("zClamp", &MouseRotation::zClamp);
+  }
+
+  void start() override;
+  void late_update() override;
+
+  /// An angle in degrees held within [min, max], wrapping once by 360 where the bounds allow.
+  static float ClampAngle(float angle, float min, float max);
+
+  float rotSpeed = 0.0F;
+  bool collided = false;
+
+ private:
+  float startYaw = 0.0F;
+
+ public:
+  glm::vec2 xClamp{-25.0F, 25.0F};
+  glm::vec2 zClamp{-25.0F, 25.0F};
+};
+
+}  // namespace glide::level

@@ -1,0 +1,40 @@
+#include "services/ads_state_controller.hpp"
+
+#include "platform/store/key_value_store.hpp"
+#include "platform/web/web_request.hpp"
+#include "services/ads_controller.hpp"
+#include "services/single_instance.hpp"
+
+namespace glide::services {
+
+bool AdsStateController::accepts(const std::string& body) {
+  return body == "true" || body == "True" || body == "TRUE";
+}
+
+void AdsStateController::InitSingleton() { claim_single_instance(instance, *this); }
+
+void AdsStateController::start() {
+  InitSingleton();
+  // A copy that has just destroyed its object still starts the check; its routine ends with it.
+  const platform::KeyValueStore* store = world().system<platform::KeyValueStore>();
+  if (store != nullptr && !store->has_key(AdsController::PREF_HAS_CHECKED_ADS_STATE)) {
+    start_routine(CheckAdsState());
+  }
+}
+
+platform::Routine AdsStateController::CheckAdsState() {
+  platform::WebRequest request(stateLink);
+  co_await request.send();
+  const bool allowed = request.is_network_error() || request.is_http_error() || accepts(request.text());
+  if (!allowed) {
+    co_return;
+  }
+  if (AdsController* ads = AdsController::instance.get()) {
+    ads->InitAds();
+  }
+  if (auto* store = world().system<platform::KeyValueStore>()) {
+    store->set_int(AdsController::PREF_HAS_CHECKED_ADS_STATE, 1);
+  }
+}
+
+}  // namespace glide::services

@@ -1,0 +1,37 @@
+#pragma once
+// Decides once per device whether advertising may start, from a small remote on/off text file.
+
+#include <string>
+
+#include "platform/core/reflection.hpp"
+#include "platform/core/routine.hpp"
+
+namespace glide::services {
+
+/// Single-instance service; fetches the on/off file at every start until the activation is stored.
+class AdsStateController final : public platform::Component {
+ public:
+  static constexpr const char* kTypeName = "AdsStateController";
+  /// Where the on/off file lives unless the scene sets another address.
+  static constexpr const char* kDefaultStateLink = "https://downloads.glidelane.example.com/ads/state.txt";
+  static void describe(platform::TypeBuilder<AdsStateController>& t) {
+    t.field("stateLink", &AdsStateController::stateLink);
+  }
+
+  void start() override;
+
+  /// The surviving copy.
+  static inline platform::Handle<AdsStateController> instance;
+  static void reset_class_state() { instance = nullptr; }
+  /// Whether a body allows advertising: exactly "true", "True" or "TRUE", nothing trimmed.
+  static bool accepts(const std::string& body);
+
+  /// Location of the remote activation file.
+  std::string stateLink = kDefaultStateLink;
+
+ private:
+  void InitSingleton();
+  platform::Routine CheckAdsState();
+};
+
+}  // namespace glide::services

@@ -1,0 +1,38 @@
+#pragma once
+// Asks the platform's store-review prompt at every ratingFreq-th level end, and at once from a
+// rating control.
+
+#include "platform/core/reflection.hpp"
+
+namespace glide::services {
+
+/// Single-instance service: the first copy survives scene loads, later copies remove themselves.
+class RatingController final : public platform::Component {
+ public:
+  static constexpr const char* kTypeName = "RatingController";
+  static void describe(platform::TypeBuilder<RatingController>& t) {
+    t.field("ratingFreq", &RatingController::ratingFreq);
+    t.method("ShowRatingDialog", &RatingController::ShowRatingDialog);
+    t.method("RatingBtnClicked", &RatingController::RatingBtnClicked);
+  }
+
+  void awake() override;
+
+  /// Counts one level end; requests the prompt when the count reaches ratingFreq.
+  void ShowRatingDialog();
+  /// Requests the prompt at once; the count is left alone.
+  void RatingBtnClicked();
+
+  /// Level ends per store-review request.
+  int ratingFreq = 2;
+
+  /// The single live controller; empty until the first one is created.
+  static inline platform::Handle<RatingController> instance;
+  /// Class-wide state as it is when the app starts.
+  static void reset_class_state();
+
+ private:
+  void request_review();
+};
+
+}  // namespace glide::services

@@ -1,0 +1,31 @@
+#pragma once
+// Starts the social network's and the analytics SDKs with the app and reports the app's
+// activation; the social SDK's screens pause the game while they hide it.
+
+#include "platform/core/reflection.hpp"
+
+namespace glide::services {
+
+/// Single-instance service with no settings of its own.
+class SocialController final : public platform::Component {
+ public:
+  static constexpr const char* kTypeName = "SocialController";
+  /// Written when the social SDK reports that its start-up failed.
+  static constexpr const char* kInitFailedLine = "Failed to Initialize the Talvessa SDK";
+
+  void awake() override;
+  void on_enable() override;
+  void start() override;
+
+  /// The social SDK's init-complete callback.
+  void OnInitComplete();
+  /// The social SDK's hide callback: time stops while the game is hidden.
+  void OnHideGame(bool shown);
+
+  static void reset_class_state() { instance = nullptr; }
+
+ private:
+  static inline platform::Handle<SocialController> instance;
+};
+
+}  // namespace glide::services

@@ -368,7 +368,11 @@ std::int32_t KeyValueStore::get_int(std::string_view key, std::int32_t default_v
 }
 
 void KeyValueStore::set_int(std::string_view key, std::int32_t value) {
+  write(key, value);
   world_->record("store", {{"key", key}, {"value", value}});
+}
+
+void KeyValueStore::write(std::string_view key, std::int32_t value) {
   if (impl_->set == nullptr) {
     return;
   }

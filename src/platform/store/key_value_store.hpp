@@ -52,6 +52,7 @@ class KeyValueStore final : public System {
 
  private:
   struct Impl;
+  void write(std::string_view key, std::int32_t value);
   World* world_ = nullptr;
   std::unique_ptr<Impl> impl_;
 };

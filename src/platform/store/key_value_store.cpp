@@ -305,7 +305,7 @@ std::string KeyValueStore::default_path(const std::string& data_dir) {
   if (!data_dir.empty()) {
     return data_dir + "/" + kFileName;
   }
-  // The base directory specification says relative values are to be ignored.
+  // XDG says a relative value is invalid and is to be ignored.
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') {
     return std::string(xdg) + "/glidelane/" + kFileName;
   }

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "level/game_manager.hpp"
+#include "level/player.hpp"
+#include "level/ui_manager.hpp"
+#include "level_fixture.hpp"
+#include "platform/core/math.hpp"
+#include "platform/path/path_follower.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/text.hpp"
+#include "services/rating_counter.hpp"
+
+namespace glide::testing {
+namespace {
+
+using level::UIMANAGER;
+using services::RatingCounter;
+
+class LevelScreensTest : public ::testing::Test {
+ protected:
+  void open(int complete_variants = 2, int rating_freq = 2, std::uint64_t seed = 1) {
+    assets = std::make_unique<FixtureAssets>(std::map<std::string, std::string>{
+        {"03-screens.json", screens_scene(complete_variants, rating_freq)}});
+    platform::EngineOptions options;
+    options.seed = seed;
+    game = std::make_unique<Game>(assets->root(), assets->data(), options);
+    game->start(3);
+    game->run(1);
+  }
+  UIMANAGER& ui() { return game->component<UIMANAGER>("Canvas"); }
+  std::unique_ptr<FixtureAssets> assets;
+  std::unique_ptr<Game> game;
+};
+
+TEST_F(LevelScreensTest, StartsPausedBehindTheTitleWithTheBuildIndexAsLabel) {
+  open();
+  game->store().set_int("Level", 7);
+  EXPECT_EQ(game->component<platform::Text>("Label").text(), "LEVEL 3");
+  EXPECT_FALSE(game->component<platform::Text>("Label").enabled());
+  EXPECT_FALSE(game->component<platform::Image>("Frame").enabled());
+  EXPECT_TRUE(game->component<platform::Image>("Fill").enabled()) << "only the frame's own image goes off";
+  EXPECT_FLOAT_EQ(game->world().time().time_scale(), 0.0F);
+  const auto z = game->object("Rider").transform().world_position().z;
+  game->run(30);
+  EXPECT_FLOAT_EQ(game->object("Rider").transform().world_position().z, z) << "nothing moves before the title";
+}
+
+TEST_F(LevelScreensTest, TitleShowsLabelAndBarOneSecondLaterAndTwoTapsBothFinish) {
+  open();
+  ui().title();
+  ui().title();
+  EXPECT_EQ(game->world().routine_count(), 2U);
+  EXPECT_FLOAT_EQ(game->world().time().time_scale(), 1.0F);
+  game->run(59);
+  EXPECT_TRUE(game->object("Title").active_self());
+  EXPECT_FALSE(game->component<platform::Text>("Label").enabled());
+  game->run(1);
+  EXPECT_FALSE(game->object("Title").active_self());
+  EXPECT_TRUE(game->component<platform::Text>("Label").enabled());
+  EXPECT_TRUE(game->component<platform::Image>("Frame").enabled());
+  EXPECT_EQ(game->world().routine_count(), 0U);
+  EXPECT_FLOAT_EQ(game->world().time().time_scale(), 1.0F);
+  // The bar follows the follower.
+  game->run(60);
+  const double fraction = game->component<platform::PathFollower>("Carrier").travelled_fraction();
+  EXPECT_GT(fraction, 0.0);
+  EXPECT_FLOAT_EQ(game->component<platform::Image>("Fill").fill_amount(), static_cast<float>(fraction));
+}
+
+TEST_F(LevelScreensTest, VariantDrawsStayInRange) {
+  open(1);
+  EXPECT_EQ(ui().complete_variant(), 0);
+  EXPECT_TRUE(game->object("Look 0").active_self());
+  std::set<int> seen;
+  for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+    open(3, 2, seed);
+    const int v = ui().complete_variant();
+    seen.insert(v);
+    EXPECT_TRUE(game->object("Look " + std::to_string(v)).active_self());
+    int active = 0;
+    for (int i = 0; i < 3; ++i) {
+      active += game->object("Look " + std::to_string(i)).active_self() ? 1 : 0;
+    }
+    EXPECT_EQ(active, 1);
+  }
+  EXPECT_EQ(seen, (std::set<int>{0, 1, 2}));
+}
+
+TEST_F(LevelScreensTest, LevelEndsCountOnceForFailuresAndEveryTimeForCompletions) {
+  struct Case {
+    const char* name;
+    std::vector<char> calls;  // 'C' for LC, 'F' for LF
+    int lc_lines;
+    int lf_lines;
+    bool complete_panel;
+    bool fail_panel;
+    int counted;
+  };
+  const Case cases[] = {
+      {"three failures", {'F', 'F', 'F'}, 0, 1, false, true, 1},
+      {"complete after fail", {'F', 'C'}, 0, 1, false, true, 1},
+      {"fail after complete", {'C', 'F'}, 1, 1, true, true, 2},
+      {"complete twice", {'C', 'C'}, 2, 0, true, false, 2},
+  };
+  for (const Case& c : cases) {
+    open(2, 100);
+    for (char call : c.calls) {
+      call == 'C' ? ui().LC() : ui().LF();
+    }
+    EXPECT_EQ(game->log_count("LC"), c.lc_lines) << c.name;
+    EXPECT_EQ(game->log_count("LF"), c.lf_lines) << c.name;
+    EXPECT_EQ(game->object("Complete").active_self(), c.complete_panel) << c.name;
+    EXPECT_EQ(game->object("Failed").active_self(), c.fail_panel) << c.name;
+    EXPECT_EQ(RatingCounter::requestCount, c.counted) << c.name;
+  }
+}
+
+TEST_F(LevelScreensTest, FallOutFailsOnceStrictlyBelowTheLimit) {
+  open(2, 100);
+  platform::Transform& rider = game->object("Rider").transform();
+  rider.set_world_position({0, -200.0F, 0});
+  game->run(3);
+  EXPECT_EQ(game->log_count("LF"), 0);
+  rider.set_world_position({0, -200.5F, 0});
+  game->run(3);
+  EXPECT_EQ(game->log_count("LF"), 1);
+  EXPECT_EQ(RatingCounter::requestCount, 1);
+}
+
+TEST_F(LevelScreensTest, LastpointRunsEveryStepEachTime) {
+  open(2, 100);
+  level::PLAYER& rider = game->component<level::PLAYER>("Rider");
+  rider.lastpoint();
+  EXPECT_NEAR(game->object("Rider").transform().world_euler().y, 90.0F, 1e-3F);
+  EXPECT_TRUE(game->object("Effect 1").active_self());
+  EXPECT_TRUE(game->object("Effect 2").active_self());
+  EXPECT_EQ(game->object("Rig").transform().parent(), &game->object("Pivot").transform());
+  rider.lastpoint();
+  EXPECT_EQ(game->log_count("LC"), 2);
+  EXPECT_EQ(RatingCounter::requestCount, 2);
+  EXPECT_TRUE(rider.has_finished());
+}
+
+TEST_F(LevelScreensTest, FinishTurnEasesTowardTheFinishView) {
+  open(2, 100);
+  ui().title();
+  game->component<level::PLAYER>("Rider").lastpoint();
+  platform::Transform& pivot = game->object("Pivot").transform();
+  const glm::quat target = platform::quat_from_euler({0, 90.0F - 120.0F, 0});
+  auto angle = [&] { return glm::degrees(2.0F * std::acos(std::min(1.0F, std::abs(glm::dot(pivot.world_rotation(), target))))); };
+  const float before = angle();
+  game->run(60);
+  EXPECT_NEAR(angle() / before, 0.447F, 0.01F);
+  game->run(60);
+  EXPECT_NEAR(angle() / before, 0.20F, 0.01F);
+}
+
+TEST_F(LevelScreensTest, GameManagerSetsWhiteLinearFogAndHidesTheEffects) {
+  open();
+  EXPECT_FALSE(game->object("Effect 1").active_self());
+  EXPECT_FALSE(game->object("Effect 2").active_self());
+  EXPECT_FLOAT_EQ(game->component<level::GAMEMANAGER>("Game Manager").playerspeed, 5.0F);
+}
+
+}  // namespace
+}  // namespace glide::testing

@@ -1,0 +1,62 @@
+#include "platform/physics/physics_types.hpp"
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/reflection.hpp"
+#include "platform/core/world.hpp"
+#include "platform/physics/box_collider.hpp"
+#include "platform/physics/capsule_collider.hpp"
+#include "platform/physics/cone_twist_joint.hpp"
+#include "platform/physics/hinge_joint.hpp"
+#include "platform/physics/mesh_collider.hpp"
+#include "platform/physics/physics_system.hpp"
+#include "platform/physics/rigid_body.hpp"
+#include "platform/physics/sphere_collider.hpp"
+
+namespace glide::platform {
+
+namespace {
+
+/// `{"gravity": [x, y, z]}`; "" when fine, else what is wrong.
+std::string apply_physics_settings(World& world, const nlohmann::json& block) {
+  if (!block.is_object()) {
+    return "expected an object";
+  }
+  for (const auto& [key, value] : block.items()) {
+    if (key != "gravity") {
+      return "unknown key '" + key + "'";
+    }
+  }
+  if (!block.contains("gravity")) {
+    return {};
+  }
+  const nlohmann::json& g = block["gravity"];
+  if (!g.is_array() || g.size() != 3 || !g[0].is_number() || !g[1].is_number() || !g[2].is_number()) {
+    return "gravity: expected [x, y, z]";
+  }
+  const glm::vec3 gravity(g[0].get<float>(), g[1].get<float>(), g[2].get<float>());
+  if (auto* physics = world.system<PhysicsSystem>(); physics != nullptr) {
+    physics->set_gravity(gravity);
+  } else {
+    world.log().warning("the scene sets gravity but its world has no physics system");
+  }
+  return {};
+}
+
+}  // namespace
+
+void register_physics_types() {
+  TypeRegistry& registry = TypeRegistry::global();
+  registry.add<RigidBody>();
+  registry.add<BoxCollider>();
+  registry.add<SphereCollider>();
+  registry.add<CapsuleCollider>();
+  registry.add<MeshCollider>();
+  registry.add<HingeJoint>();
+  registry.add<ConeTwistJoint>();
+  registry.add_settings("physics", apply_physics_settings);
+}
+
+}  // namespace glide::platform

@@ -1,0 +1,128 @@
+#pragma once
+// Internal to gfx: the three passes of a frame (lit meshes, confetti, UI), each owning its GL
+// objects. Renderer3D runs them in that order.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/glm.hpp>
+
+#include "platform/core/world.hpp"
+#include "platform/gfx/gl_program.hpp"
+#include "platform/render/mesh_shapes.hpp"
+#include "platform/ui/ui_draw_list.hpp"
+
+namespace glide::platform::gl {
+
+/// What every scene pass of a frame shares.
+struct FrameView {
+  glm::mat4 view{1.0F};
+  glm::mat4 view_projection{1.0F};
+  glm::vec3 camera{0.0F};
+  glm::vec3 forward{0.0F, 0.0F, 1.0F};
+  glm::vec4 fog_color{1.0F};
+  glm::vec4 fog{0.0F};  ///< mode (0 off, 1 linear, 2 exponential), start, end, density
+  glm::vec3 ambient{0.45F};
+  glm::vec3 light_dir{0.0F, -1.0F, 0.0F};
+  glm::vec3 light_color{1.0F};
+};
+
+/// Counts of what one frame drew.
+struct PassCounts {
+  int meshes = 0;
+  int triangles = 0;
+  int particles = 0;
+  int ui_quads = 0;
+  int draw_calls = 0;
+};
+
+/// Every visible mesh renderer, opaque ones front to back, then see-through ones back to front.
+class MeshPass {
+ public:
+  MeshPass() = default;
+  ~MeshPass();
+  MeshPass(const MeshPass&) = delete;
+  MeshPass& operator=(const MeshPass&) = delete;
+  MeshPass(MeshPass&&) = delete;
+  MeshPass& operator=(MeshPass&&) = delete;
+
+  /// Builds the program and uploads the built-in shapes; "" or what failed.
+  std::string init(bool gles);
+  void draw(World& world, const FrameView& view, PassCounts& counts);
+
+ private:
+  struct Range {
+    std::size_t first_byte = 0;
+    GLsizei count = 0;
+  };
+  struct Item {
+    glm::mat4 model{1.0F};
+    glm::vec4 color{1.0F};
+    float depth = 0.0F;
+    MeshShape shape = MeshShape::Box;
+  };
+  void draw_item(const Item& item, PassCounts& counts);
+
+  Program program_;
+  GLuint vao_ = 0;
+  GLuint vbo_ = 0;
+  GLuint ibo_ = 0;
+  std::array<Range, kMeshShapeCount> ranges_{};
+  GLint u_model_ = -1;
+  GLint u_normal_matrix_ = -1;
+  GLint u_color_ = -1;
+  std::vector<Item> opaque_;
+  std::vector<Item> blended_;
+};
+
+/// The flakes of every active confetti effect.
+class ParticlePass {
+ public:
+  ParticlePass() = default;
+  ~ParticlePass();
+  ParticlePass(const ParticlePass&) = delete;
+  ParticlePass& operator=(const ParticlePass&) = delete;
+  ParticlePass(ParticlePass&&) = delete;
+  ParticlePass& operator=(ParticlePass&&) = delete;
+
+  std::string init(bool gles);
+  void draw(World& world, const FrameView& view, PassCounts& counts);
+
+ private:
+  Program program_;
+  GLuint vao_ = 0;
+  GLuint vbo_ = 0;
+  std::vector<float> vertices_;
+};
+
+/// The UI draw list over the scene, in screen pixels.
+class UiPass {
+ public:
+  UiPass() = default;
+  ~UiPass();
+  UiPass(const UiPass&) = delete;
+  UiPass& operator=(const UiPass&) = delete;
+  UiPass(UiPass&&) = delete;
+  UiPass& operator=(UiPass&&) = delete;
+
+  std::string init(bool gles);
+  void draw(World& world, const UiDrawList& list, glm::ivec2 drawable, PassCounts& counts);
+
+ private:
+  void upload_atlas(World& world, const UiAtlas& atlas);
+
+  Program program_;
+  GLuint vao_ = 0;
+  GLuint vbo_ = 0;
+  GLuint texture_ = 0;
+  const UiAtlas* uploaded_ = nullptr;
+  std::uint64_t uploaded_version_ = 0;
+  glm::ivec2 uploaded_size_{0};
+  bool warned_bad_atlas_ = false;
+  std::vector<float> vertices_;
+};
+
+}  // namespace glide::platform::gl

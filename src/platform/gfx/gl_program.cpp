@@ -1,0 +1,98 @@
+#include "platform/gfx/gl_program.hpp"
+
+#include <vector>
+
+namespace glide::platform::gl {
+
+namespace {
+
+std::string info_log(GLuint object, bool is_program) {
+  GLint length = 0;
+  if (is_program) {
+    glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+  } else {
+    glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+  }
+  std::vector<char> text(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
+  if (is_program) {
+    glGetProgramInfoLog(object, length, nullptr, text.data());
+  } else {
+    glGetShaderInfoLog(object, length, nullptr, text.data());
+  }
+  return std::string(text.data());
+}
+
+GLuint compile(GLenum stage, const std::string& preamble, const char* body, std::string& error) {
+  const GLuint shader = glCreateShader(stage);
+  const char* parts[] = {preamble.c_str(), body};
+  glShaderSource(shader, 2, parts, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    error = info_log(shader, false);
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+}  // namespace
+
+std::string shader_preamble(bool gles) {
+  // GLSL ES 3.00 and GLSL 3.30 share everything these shaders use; desktop GL accepts and
+  // ignores the precision statements.
+  return std::string(gles ? "#version 300 es\n" : "#version 330 core\n") +
+         "precision highp float;\nprecision mediump sampler2D;\n";
+}
+
+Program::~Program() {
+  if (id_ != 0) {
+    glDeleteProgram(id_);
+  }
+}
+
+Program& Program::operator=(Program&& other) noexcept {
+  if (this != &other) {
+    if (id_ != 0) {
+      glDeleteProgram(id_);
+    }
+    id_ = other.id_;
+    other.id_ = 0;
+  }
+  return *this;
+}
+
+std::string Program::build(const char* name, bool gles, const char* vertex_body, const char* fragment_body) {
+  const std::string preamble = shader_preamble(gles);
+  std::string error;
+  const GLuint vs = compile(GL_VERTEX_SHADER, preamble, vertex_body, error);
+  if (vs == 0) {
+    return std::string(name) + " vertex shader: " + error;
+  }
+  const GLuint fs = compile(GL_FRAGMENT_SHADER, preamble, fragment_body, error);
+  if (fs == 0) {
+    glDeleteShader(vs);
+    return std::string(name) + " fragment shader: " + error;
+  }
+  const GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    error = info_log(program, true);
+    glDeleteProgram(program);
+    return std::string(name) + " program: " + error;
+  }
+  if (id_ != 0) {
+    glDeleteProgram(id_);
+  }
+  id_ = program;
+  return {};
+}
+
+}  // namespace glide::platform::gl

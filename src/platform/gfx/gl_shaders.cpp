@@ -1,0 +1,117 @@
+#include "platform/gfx/gl_shaders.hpp"
+
+// Shared by the scene shaders: u_fog = (mode: 0 off, 1 linear, 2 exponential; start; end; density).
+#define GLIDE_FOG_FUNCTION                                                        \
+  "uniform vec4 u_fog;\n"                                                         \
+  "float fog_share(float d) {\n"                                                  \
+  "  if (u_fog.x < 0.5) return 1.0;\n"                                            \
+  "  if (u_fog.x < 1.5) {\n"                                                      \
+  "    float band = u_fog.z - u_fog.y;\n"                                         \
+  "    if (band <= 0.0) return d < u_fog.y ? 1.0 : 0.0;\n"                        \
+  "    return clamp((u_fog.z - d) / band, 0.0, 1.0);\n"                           \
+  "  }\n"                                                                         \
+  "  return exp(-max(u_fog.w, 0.0) * max(d, 0.0));\n"                             \
+  "}\n"
+
+namespace glide::platform::gl {
+
+const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+uniform mat4 u_model;
+uniform mat3 u_normal_matrix;
+uniform mat4 u_view_projection;
+out vec3 v_world;
+out vec3 v_normal;
+void main() {
+  vec4 world = u_model * vec4(a_position, 1.0);
+  v_world = world.xyz;
+  v_normal = u_normal_matrix * a_normal;
+  gl_Position = u_view_projection * world;
+}
+)";
+
+const char* const kMeshFragment = GLIDE_FOG_FUNCTION R"(
+in vec3 v_world;
+in vec3 v_normal;
+uniform vec4 u_color;
+uniform vec3 u_light_dir;    // the way the sunlight travels
+uniform vec3 u_light_color;  // colour times intensity
+uniform vec3 u_ambient;
+uniform vec3 u_camera;
+uniform vec4 u_fog_color;
+out vec4 o_color;
+
+// Keeps bright colours from clipping flat: a gentle shoulder above 0.8.
+vec3 shoulder(vec3 c) {
+  vec3 t = max(c - 0.8, 0.0) / 0.2;
+  return min(c, vec3(0.8)) + 0.2 * t / (1.0 + t);
+}
+
+void main() {
+  vec3 n = normalize(v_normal);
+  // Wrapped diffuse: the shaded side still gets some sun, so forms read softly.
+  float sun = clamp((dot(n, -u_light_dir) + 0.45) / 1.45, 0.0, 1.0);
+  // Sky above, a darker bounce below.
+  vec3 ambient = u_ambient * mix(0.72, 1.12, n.y * 0.5 + 0.5);
+  vec3 to_eye = u_camera - v_world;
+  float d = length(to_eye);
+  float facing = clamp(dot(n, to_eye / max(d, 1e-4)), 0.0, 1.0);
+  float rim = pow(1.0 - facing, 4.0) * 0.12;
+  vec3 lit = shoulder(u_color.rgb * (ambient + u_light_color * sun * 0.72) + vec3(rim));
+  o_color = vec4(mix(u_fog_color.rgb, lit, fog_share(d)), u_color.a);
+}
+)";
+
+const char* const kFlatVertex = GLIDE_FOG_FUNCTION R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec4 a_color;
+uniform mat4 u_view_projection;
+uniform vec3 u_camera;
+uniform vec4 u_fog_color;
+out vec4 v_color;
+void main() {
+  float share = fog_share(length(u_camera - a_position));
+  v_color = vec4(mix(u_fog_color.rgb, a_color.rgb, share), a_color.a);
+  gl_Position = u_view_projection * vec4(a_position, 1.0);
+}
+)";
+
+const char* const kFlatFragment = R"(
+in vec4 v_color;
+out vec4 o_color;
+void main() { o_color = v_color; }
+)";
+
+const char* const kUiVertex = R"(
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in float a_textured;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec4 v_color;
+out float v_textured;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  v_textured = a_textured;
+  gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+in float v_textured;
+uniform sampler2D u_atlas;
+out vec4 o_color;
+void main() {
+  float coverage = mix(1.0, texture(u_atlas, v_uv).r, v_textured);
+  o_color = vec4(v_color.rgb, v_color.a * coverage);
+}
+)";
+
+}  // namespace glide::platform::gl
+
+#undef GLIDE_FOG_FUNCTION

@@ -1,0 +1,91 @@
+#include "platform/gfx/renderer_3d.hpp"
+
+#include <epoxy/gl.h>
+
+#include "platform/core/transform.hpp"
+#include "platform/gfx/gl_passes.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/light.hpp"
+#include "platform/render/render_settings.hpp"
+
+namespace glide::platform {
+
+namespace {
+
+// With no light in the scene: a sun high up, from behind the left shoulder of a camera that
+// looks along +Z, like a level's default view.
+const glm::vec3 kDefaultLightDir = glm::normalize(glm::vec3(0.35F, -0.85F, 0.4F));
+const glm::vec3 kDefaultLightColor(1.0F, 0.97F, 0.92F);
+
+gl::FrameView frame_view(World& world, const Camera& camera, glm::ivec2 drawable) {
+  const RenderSettings& settings = RenderSettings::of(world);
+  gl::FrameView v;
+  const float aspect = static_cast<float>(drawable.x) / static_cast<float>(drawable.y);
+  v.view = camera.view_matrix();
+  v.view_projection = camera.projection_matrix(aspect) * v.view;
+  v.camera = camera.transform().world_position();
+  v.forward = camera.transform().forward();
+  const FogSettings& fog = settings.fog;
+  v.fog_color = fog.color;
+  const float mode = !fog.enabled ? 0.0F : (fog.mode == FogMode::Linear ? 1.0F : 2.0F);
+  v.fog = {mode, fog.start, fog.end, fog.density};
+  v.ambient = settings.ambient;
+  if (const Light* light = Light::main(world); light != nullptr) {
+    v.light_dir = light->direction();
+    v.light_color = light->radiance();
+  } else {
+    v.light_dir = kDefaultLightDir;
+    v.light_color = kDefaultLightColor;
+  }
+  return v;
+}
+
+}  // namespace
+
+struct Renderer3D::Impl {
+  gl::MeshPass meshes;
+  gl::ParticlePass particles;
+  gl::UiPass ui;
+  RenderStats stats;
+  bool gles = false;
+};
+
+Renderer3D::Renderer3D(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Renderer3D::~Renderer3D() = default;
+
+std::unique_ptr<Renderer3D> Renderer3D::create(std::string& error) {
+  auto impl = std::make_unique<Impl>();
+  impl->gles = !epoxy_is_desktop_gl();
+  for (std::string why : {impl->meshes.init(impl->gles), impl->particles.init(impl->gles), impl->ui.init(impl->gles)}) {
+    if (!why.empty()) {
+      error = why;
+      return nullptr;
+    }
+  }
+  return std::unique_ptr<Renderer3D>(new Renderer3D(std::move(impl)));
+}
+
+void Renderer3D::draw(World& world, const UiDrawList& ui, glm::ivec2 drawable) {
+  drawable = glm::max(drawable, glm::ivec2(1));
+  Impl& m = *impl_;
+  gl::PassCounts counts;
+  glViewport(0, 0, drawable.x, drawable.y);
+  const glm::vec4 clear = RenderSettings::of(world).clear_color;
+  glClearColor(clear.r, clear.g, clear.b, 1.0F);
+  glDepthMask(GL_TRUE);
+  glClearDepthf(1.0F);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const Camera* camera = Camera::main(world);
+  if (camera != nullptr) {
+    const gl::FrameView view = frame_view(world, *camera, drawable);
+    m.meshes.draw(world, view, counts);
+    m.particles.draw(world, view, counts);
+  }
+  m.ui.draw(world, ui, drawable, counts);
+  m.stats = {counts.meshes, counts.triangles, counts.particles, counts.ui_quads, counts.draw_calls, camera != nullptr};
+}
+
+const RenderStats& Renderer3D::stats() const { return impl_->stats; }
+bool Renderer3D::gles() const { return impl_->gles; }
+
+}  // namespace glide::platform

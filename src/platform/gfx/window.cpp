@@ -1,0 +1,169 @@
+#include "platform/gfx/window.hpp"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+namespace glide::platform {
+
+namespace {
+
+struct ContextRequest {
+  bool gles = false;
+  int major = 3;
+  int minor = 3;
+};
+
+void set_attributes(const ContextRequest& r, const WindowOptions& o) {
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, r.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, r.major);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, r.minor);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  if (o.msaa_samples > 0) {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, o.msaa_samples);
+  }
+}
+
+const char* gl_string(GLenum name) {
+  const GLubyte* s = glGetString(name);
+  return s != nullptr ? reinterpret_cast<const char*>(s) : "?";
+}
+
+}  // namespace
+
+struct Window::Impl {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  InputPump pump;
+  std::string description;
+  bool gles = false;
+
+  explicit Impl(const WindowOptions& o) : pump(InputPumpOptions{o.mouse_as_touch}) {}
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+  Impl(Impl&&) = delete;
+  Impl& operator=(Impl&&) = delete;
+  ~Impl() {
+    if (context != nullptr) {
+      SDL_GL_DeleteContext(context);
+    }
+    if (window != nullptr) {
+      SDL_DestroyWindow(window);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  void sizes(glm::ivec2& window_units, glm::ivec2& drawable) const {
+    SDL_GetWindowSize(window, &window_units.x, &window_units.y);
+    SDL_GL_GetDrawableSize(window, &drawable.x, &drawable.y);
+  }
+};
+
+Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Window::~Window() = default;
+
+std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot start SDL video: ") + SDL_GetError();
+    return nullptr;
+  }
+  auto impl = std::make_unique<Impl>(options);
+  Uint32 flags = SDL_WINDOW_OPENGL;
+  if (options.resizable) {
+    flags |= SDL_WINDOW_RESIZABLE;
+  }
+  if (options.high_dpi) {
+    flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+  }
+  flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+
+  // Desktop core first; phones and some drivers only offer GLES. Window and context are made
+  // together, as some platforms pick the pixel format when the window is made.
+  std::string reasons;
+  for (const ContextRequest request : {ContextRequest{false, 3, 3}, ContextRequest{true, 3, 0}}) {
+    if (options.force_gles && !request.gles) {
+      continue;
+    }
+    set_attributes(request, options);
+    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    options.size.x, options.size.y, flags);
+    if (impl->window == nullptr) {
+      reasons += std::string(reasons.empty() ? "" : "; ") + "window: " + SDL_GetError();
+      continue;
+    }
+    impl->context = SDL_GL_CreateContext(impl->window);
+    if (impl->context != nullptr) {
+      impl->gles = request.gles;
+      break;
+    }
+    reasons += std::string(reasons.empty() ? "" : "; ") + (request.gles ? "GLES 3.0: " : "GL 3.3 core: ") + SDL_GetError();
+    SDL_DestroyWindow(impl->window);
+    impl->window = nullptr;
+  }
+  if (impl->context == nullptr) {
+    error = "no GL context (video driver " + std::string(SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "none") +
+            "): " + reasons;
+    return nullptr;
+  }
+  SDL_GL_MakeCurrent(impl->window, impl->context);
+  // Where the driver has no vsync the call fails and frames run free; nothing to do about it.
+  SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+  impl->description = std::string(impl->gles ? "GLES " : "GL ") + gl_string(GL_VERSION) + " on " + gl_string(GL_RENDERER);
+  Impl* raw = impl.get();
+  glm::ivec2 window_units;
+  glm::ivec2 drawable;
+  raw->sizes(window_units, drawable);
+  raw->pump.set_sizes(window_units, drawable);
+  raw->pump.set_size_query([raw](glm::ivec2& w, glm::ivec2& d) { raw->sizes(w, d); });
+  return std::unique_ptr<Window>(new Window(std::move(impl)));
+}
+
+bool Window::pump_events(InputState& input) { return impl_->pump.pump(input); }
+
+void Window::swap() { SDL_GL_SwapWindow(impl_->window); }
+
+glm::ivec2 Window::drawable_size() const {
+  glm::ivec2 w;
+  glm::ivec2 d;
+  impl_->sizes(w, d);
+  return d;
+}
+
+glm::ivec2 Window::window_size() const {
+  glm::ivec2 w;
+  glm::ivec2 d;
+  impl_->sizes(w, d);
+  return w;
+}
+
+bool Window::gles() const { return impl_->gles; }
+const std::string& Window::gl_description() const { return impl_->description; }
+InputPump& Window::input_pump() { return impl_->pump; }
+
+Image Window::read_pixels() const {
+  Image image;
+  const glm::ivec2 size = drawable_size();
+  image.width = size.x;
+  image.height = size.y;
+  std::vector<std::uint8_t> bottom_up(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glFinish();
+  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, bottom_up.data());
+  // GL reads rows from the bottom up; images keep the top row first.
+  image.rgba.resize(bottom_up.size());
+  const std::size_t row = static_cast<std::size_t>(size.x) * 4;
+  for (int y = 0; y < size.y; ++y) {
+    std::copy_n(bottom_up.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row), row,
+                image.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(size.y - 1 - y) * row));
+  }
+  return image;
+}
+
+std::string Window::screenshot(const std::string& path) const { return read_pixels().write_png(path); }
+
+}  // namespace glide::platform

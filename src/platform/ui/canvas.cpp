@@ -11,9 +11,13 @@ void Canvas::describe(TypeBuilder<Canvas>& t) {
   t.field("match", &Canvas::match);
 }
 
-bool Canvas::mode_valid() const { return scale_mode == "shrink" || scale_mode == "match"; }
+bool Canvas::mode_valid() const {
+  return scale_mode == "shrink" || scale_mode == "match";
+}
 
-CanvasScaleMode Canvas::mode() const { return scale_mode == "match" ? CanvasScaleMode::Match : CanvasScaleMode::Shrink; }
+CanvasScaleMode Canvas::mode() const {
+  return scale_mode == "match" ? CanvasScaleMode::Match : CanvasScaleMode::Shrink;
+}
 
 float Canvas::scale_for(glm::ivec2 screen) const {
   const glm::vec2 ref = glm::max(reference_resolution, glm::vec2(1.0F));

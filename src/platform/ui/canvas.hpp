@@ -1,9 +1,8 @@
 #pragma once
 // The root of a UI tree: maps a layout authored for one reference screen onto the real window.
 
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "platform/core/component.hpp"
 #include "platform/core/reflection.hpp"

@@ -13,12 +13,20 @@ void Image::describe(TypeBuilder<Image>& t) {
   t.field("corner_radius", &Image::corner_radius);
 }
 
-void Image::set_fill_amount(float amount) { fill_amount_ = std::isnan(amount) ? 0.0F : std::clamp(amount, 0.0F, 1.0F); }
+void Image::set_fill_amount(float amount) {
+  fill_amount_ = std::isnan(amount) ? 0.0F : std::clamp(amount, 0.0F, 1.0F);
+}
 
-float Image::fill_amount() const { return std::isnan(fill_amount_) ? 0.0F : std::clamp(fill_amount_, 0.0F, 1.0F); }
+float Image::fill_amount() const {
+  return std::isnan(fill_amount_) ? 0.0F : std::clamp(fill_amount_, 0.0F, 1.0F);
+}
 
-bool Image::fill_valid() const { return fill == "none" || fill == "horizontal"; }
+bool Image::fill_valid() const {
+  return fill == "none" || fill == "horizontal";
+}
 
-ImageFill Image::fill_mode() const { return fill == "horizontal" ? ImageFill::Horizontal : ImageFill::None; }
+ImageFill Image::fill_mode() const {
+  return fill == "horizontal" ? ImageFill::Horizontal : ImageFill::None;
+}
 
 }  // namespace glide::platform

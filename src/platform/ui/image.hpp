@@ -1,9 +1,8 @@
 #pragma once
 // A flat-coloured UI rectangle, optionally filled only part of the way (progress bars).
 
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "platform/core/component.hpp"
 #include "platform/core/reflection.hpp"

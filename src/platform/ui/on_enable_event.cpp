@@ -2,8 +2,12 @@
 
 namespace glide::platform {
 
-void OnEnableEvent::describe(TypeBuilder<OnEnableEvent>& t) { t.field("on_enable", &OnEnableEvent::bindings); }
+void OnEnableEvent::describe(TypeBuilder<OnEnableEvent>& t) {
+  t.field("on_enable", &OnEnableEvent::bindings);
+}
 
-void OnEnableEvent::on_enable() { bindings.fire(); }
+void OnEnableEvent::on_enable() {
+  bindings.fire();
+}
 
 }  // namespace glide::platform

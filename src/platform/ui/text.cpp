@@ -10,7 +10,9 @@ void Text::describe(TypeBuilder<Text>& t) {
   t.field("raycast_target", &Text::raycast_target);
 }
 
-bool Text::alignment_valid() const { return alignment == "left" || alignment == "center" || alignment == "right"; }
+bool Text::alignment_valid() const {
+  return alignment == "left" || alignment == "center" || alignment == "right";
+}
 
 TextAlign Text::align() const {
   if (alignment == "left") {

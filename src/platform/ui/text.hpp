@@ -1,10 +1,9 @@
 #pragma once
 // A UI text label.
 
+#include <glm/glm.hpp>
 #include <string>
 #include <string_view>
-
-#include <glm/glm.hpp>
 
 #include "platform/core/component.hpp"
 #include "platform/core/reflection.hpp"

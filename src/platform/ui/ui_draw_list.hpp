@@ -3,9 +3,8 @@
 // pixels, drawn in order over the 3D scene.
 
 #include <cstdint>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 namespace glide::platform {
 
@@ -27,7 +26,7 @@ struct UiQuad {
   glm::vec2 uv_min{0.0F};
   glm::vec2 uv_max{0.0F};  ///< atlas coordinates sampled at the `max` corner
   glm::vec4 color{1.0F};
-  bool textured = false;   ///< samples the atlas' coverage times `color`; else a flat colour
+  bool textured = false;  ///< samples the atlas' coverage times `color`; else a flat colour
   /// Radius in pixels of rounded corners for a flat quad (0: square). Never more than half the
   /// shorter side. A renderer without rounded corners may draw the quad square.
   float corner_radius = 0.0F;

@@ -161,9 +161,13 @@ bool UiFont::load(const std::string& path, std::string& error) {
   return false;
 }
 
-float UiFont::ascent(float px) const { return loaded_ ? impl_->units_ascent * impl_->units_per_px(px) : 0.0F; }
+float UiFont::ascent(float px) const {
+  return loaded_ ? impl_->units_ascent * impl_->units_per_px(px) : 0.0F;
+}
 
-float UiFont::descent(float px) const { return loaded_ ? impl_->units_descent * impl_->units_per_px(px) : 0.0F; }
+float UiFont::descent(float px) const {
+  return loaded_ ? impl_->units_descent * impl_->units_per_px(px) : 0.0F;
+}
 
 float UiFont::line_advance(float px) const {
   if (!loaded_) {
@@ -190,8 +194,9 @@ float UiFont::line_width(std::string_view line, float px) const {
     int bearing = 0;
     stbtt_GetCodepointHMetrics(&impl_->info, static_cast<int>(cp), &advance, &bearing);
     if (prev != 0) {
-      width += static_cast<float>(stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(prev),
-                                                                 static_cast<int>(cp))) * scale;
+      width += static_cast<float>(
+                   stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(prev), static_cast<int>(cp))) *
+               scale;
     }
     width += static_cast<float>(advance) * scale;
     prev = cp;
@@ -218,8 +223,9 @@ void UiFont::append_line(std::string_view line, glm::vec2 origin, float px, glm:
       slot = glyph_slot(cp);
     }
     if (prev != 0) {
-      pen += static_cast<float>(stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(prev),
-                                                               static_cast<int>(cp))) * scale;
+      pen += static_cast<float>(
+                 stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(prev), static_cast<int>(cp))) *
+             scale;
     }
     const stbtt_packedchar& g = bake.chars[static_cast<std::size_t>(slot)];
     if (g.x1 > g.x0 && g.y1 > g.y0) {

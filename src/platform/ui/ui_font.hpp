@@ -2,12 +2,11 @@
 // The UI font: one TrueType face baked into a coverage atlas at a few pixel heights, and the
 // metrics that lay out lines of text with it.
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/ui/ui_draw_list.hpp"
 
@@ -45,8 +44,7 @@ class UiFont {
   /// Depth below the baseline at `px` (negative).
   [[nodiscard]] float descent(float px) const;
   /// Appends the textured quads of one line whose pen starts at `origin` (on the baseline).
-  void append_line(std::string_view line, glm::vec2 origin, float px, glm::vec4 color,
-                   std::vector<UiQuad>& out) const;
+  void append_line(std::string_view line, glm::vec2 origin, float px, glm::vec4 color, std::vector<UiQuad>& out) const;
 
  private:
   struct Impl;

@@ -17,9 +17,7 @@ struct UiScreenRect {
   [[nodiscard]] glm::vec2 center() const { return (min + max) * 0.5F; }
   /// Half-open on the top and right edges, so two rectangles that share an edge never both
   /// claim the same pixel: the bottom and left edge pixels are inside, `max` itself is outside.
-  [[nodiscard]] bool contains(glm::vec2 p) const {
-    return p.x >= min.x && p.x < max.x && p.y >= min.y && p.y < max.y;
-  }
+  [[nodiscard]] bool contains(glm::vec2 p) const { return p.x >= min.x && p.x < max.x && p.y >= min.y && p.y < max.y; }
   friend bool operator==(const UiScreenRect&, const UiScreenRect&) = default;
 };
 

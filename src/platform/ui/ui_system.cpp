@@ -303,10 +303,10 @@ glm::vec2 UiSystem::measure_text(std::string_view text, float size) {
     return glm::vec2(0.0F);
   }
   float width = 0.0F;
-  const int lines = for_each_line(text, [&](std::string_view line, int) {
-    width = std::max(width, font_->line_width(line, size));
-  });
-  return {width, static_cast<float>(lines - 1) * font_->line_advance(size) + font_->ascent(size) - font_->descent(size)};
+  const int lines =
+      for_each_line(text, [&](std::string_view line, int) { width = std::max(width, font_->line_width(line, size)); });
+  return {width,
+          static_cast<float>(lines - 1) * font_->line_advance(size) + font_->ascent(size) - font_->descent(size)};
 }
 
 bool UiSystem::font_ready() {

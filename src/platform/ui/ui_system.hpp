@@ -2,14 +2,13 @@
 // The UI subsystem: lays out every canvas, turns pointer presses into button clicks and builds
 // the list of quads that the renderer draws over the scene.
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/core/handle.hpp"
 #include "platform/core/world.hpp"

@@ -1,8 +1,9 @@
 // OnEnableEvent fires on every enable, the object's activation included.
 
+#include "platform/ui/on_enable_event.hpp"
+
 #include <gtest/gtest.h>
 
-#include "platform/ui/on_enable_event.hpp"
 #include "ui_fixture.hpp"
 
 namespace glide::platform::test {

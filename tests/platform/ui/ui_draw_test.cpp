@@ -34,12 +34,16 @@ struct FillCase {
 
 TEST(ImageFill, AmountCutsTheQuadFromTheLeft) {
   const FillCase cases[] = {
-      {"horizontal", 0.0F, false, 0.0F}, {"horizontal", 0.5F, true, 200.0F}, {"horizontal", 1.0F, true, 400.0F},
+      {"horizontal", 0.0F, false, 0.0F},
+      {"horizontal", 0.5F, true, 200.0F},
+      {"horizontal", 1.0F, true, 400.0F},
       {"horizontal", 0.25F, true, 100.0F},
       // Out-of-range amounts are clamped.
-      {"horizontal", 1.7F, true, 400.0F}, {"horizontal", -1.0F, false, 0.0F},
+      {"horizontal", 1.7F, true, 400.0F},
+      {"horizontal", -1.0F, false, 0.0F},
       // Without a fill the amount is ignored.
-      {"none", 0.0F, true, 400.0F}, {"none", 0.5F, true, 400.0F},
+      {"none", 0.0F, true, 400.0F},
+      {"none", 0.5F, true, 400.0F},
   };
   for (const FillCase& c : cases) {
     UiFixture f;
@@ -204,14 +208,13 @@ namespace {
 
 TEST(UiDraw, CornerRadiusScalesAndNeverExceedsHalfTheShorterSide) {
   struct RadiusCase {
-    float radius;     ///< reference pixels
-    float fill;       ///< horizontal fill amount
-    float expected;   ///< screen pixels at 720 x 1280 (scale 2/3)
+    float radius;    ///< reference pixels
+    float fill;      ///< horizontal fill amount
+    float expected;  ///< screen pixels at 720 x 1280 (scale 2/3)
   };
   const RadiusCase cases[] = {
-      {0.0F, 1.0F, 0.0F},
-      {30.0F, 1.0F, 20.0F},
-      {300.0F, 1.0F, 40.0F},  // the box is 120 reference pixels tall: at most 60 -> 40
+      {0.0F, 1.0F, 0.0F},           {30.0F, 1.0F, 20.0F},
+      {300.0F, 1.0F, 40.0F},         // the box is 120 reference pixels tall: at most 60 -> 40
       {30.0F, 0.05F, 20.0F / 3.0F},  // a nearly empty fill is 20 reference pixels wide: at most 10
       {-5.0F, 1.0F, 0.0F},
   };

@@ -1,11 +1,11 @@
 #pragma once
 // A hand-built world with one canvas, a UI system and an input state, for the UI tests.
 
-#include <stdexcept>
-#include <string>
+#include <gtest/gtest.h>
 
 #include <glm/glm.hpp>
-#include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
 
 #include "platform/core/game_object.hpp"
 #include "platform/core/reflection.hpp"
@@ -43,10 +43,14 @@ struct RectSpec {
 };
 
 /// A box pinned at the bottom-left corner of its parent, in reference pixels.
-inline RectSpec box(glm::vec2 min, glm::vec2 size) { return {{0.0F, 0.0F}, {0.0F, 0.0F}, {0.0F, 0.0F}, min, size}; }
+inline RectSpec box(glm::vec2 min, glm::vec2 size) {
+  return {{0.0F, 0.0F}, {0.0F, 0.0F}, {0.0F, 0.0F}, min, size};
+}
 
 /// A rectangle that covers its parent.
-inline RectSpec stretch() { return {{0.0F, 0.0F}, {1.0F, 1.0F}, {0.5F, 0.5F}, {0.0F, 0.0F}, {0.0F, 0.0F}}; }
+inline RectSpec stretch() {
+  return {{0.0F, 0.0F}, {1.0F, 1.0F}, {0.5F, 0.5F}, {0.0F, 0.0F}, {0.0F, 0.0F}};
+}
 
 class UiFixture {
  public:

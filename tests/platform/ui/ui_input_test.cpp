@@ -17,13 +17,12 @@ TEST(ButtonHit, EdgesAtReferenceScale) {
   // Covers pixels 100..299 across and 200..399 up.
   f.add_button("B", box({100.0F, 200.0F}, {200.0F, 200.0F}));
   const EdgeCase cases[] = {
-      {{100.0F, 200.0F}, true},   // bottom-left edge pixel
-      {{299.0F, 399.0F}, true},   // top-right edge pixel
-      {{299.9F, 300.0F}, true},
-      {{99.0F, 300.0F}, false},   // one pixel left
-      {{300.0F, 300.0F}, false},  // one pixel right
-      {{200.0F, 199.0F}, false},  // one pixel below
-      {{200.0F, 400.0F}, false},  // one pixel above
+      {{100.0F, 200.0F}, true},                             // bottom-left edge pixel
+      {{299.0F, 399.0F}, true},                             // top-right edge pixel
+      {{299.9F, 300.0F}, true},  {{99.0F, 300.0F}, false},  // one pixel left
+      {{300.0F, 300.0F}, false},                            // one pixel right
+      {{200.0F, 199.0F}, false},                            // one pixel below
+      {{200.0F, 400.0F}, false},                            // one pixel above
   };
   for (const EdgeCase& c : cases) {
     const int before = f.counter.hits;
@@ -37,7 +36,7 @@ TEST(ButtonHit, EdgesFollowTheCanvasScale) {
   UiFixture f({1440, 2560});
   f.add_button("B", box({100.0F, 200.0F}, {201.0F, 201.0F}));
   const EdgeCase cases[] = {
-      {{134.0F, 267.0F}, true}, {{401.0F, 534.0F}, true}, {{133.0F, 300.0F}, false},
+      {{134.0F, 267.0F}, true},  {{401.0F, 534.0F}, true},  {{133.0F, 300.0F}, false},
       {{402.0F, 300.0F}, false}, {{200.0F, 266.0F}, false}, {{200.0F, 535.0F}, false},
   };
   for (const EdgeCase& c : cases) {
@@ -85,7 +84,12 @@ TEST(ButtonClick, PressAndReleaseMustBothLandOnTheButton) {
          f.frame();
        },
        1},
-      {"held without a release", [](UiFixture& f, glm::vec2 in, glm::vec2) { f.press(in); f.move(in); }, 0},
+      {"held without a release",
+       [](UiFixture& f, glm::vec2 in, glm::vec2) {
+         f.press(in);
+         f.move(in);
+       },
+       0},
   };
   for (const Gesture& g : gestures) {
     UiFixture f;

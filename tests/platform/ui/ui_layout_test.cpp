@@ -47,23 +47,26 @@ TEST(CanvasScale, FollowsTheWindowPerMode) {
 }
 
 // Each case places one rectangle; the expectation is written in reference pixels times the
-// scale `s` plus fractions of the window `W`, `H`.
+// scale `s` plus fractions of the window size `w`.
 struct AnchorCase {
-  const char* name;
+  const char* name = "";
   RectSpec spec;
-  glm::vec2 (*min)(float s, glm::vec2 screen);
-  glm::vec2 (*max)(float s, glm::vec2 screen);
+  glm::vec2 (*min)(float s, glm::vec2 screen) = nullptr;
+  glm::vec2 (*max)(float s, glm::vec2 screen) = nullptr;
 };
 
 TEST(UiLayout, AnchorsAtThreePortraitSizesAndLandscape) {
   const AnchorCase cases[] = {
-      {"centred fixed box", {{0.5F, 0.5F}, {0.5F, 0.5F}, {0.5F, 0.5F}, {0.0F, 0.0F}, {400.0F, 200.0F}},
+      {"centred fixed box",
+       {{0.5F, 0.5F}, {0.5F, 0.5F}, {0.5F, 0.5F}, {0.0F, 0.0F}, {400.0F, 200.0F}},
        [](float s, glm::vec2 w) { return w * 0.5F - glm::vec2(200.0F, 100.0F) * s; },
        [](float s, glm::vec2 w) { return w * 0.5F + glm::vec2(200.0F, 100.0F) * s; }},
-      {"top-right corner, inset 20", {{1.0F, 1.0F}, {1.0F, 1.0F}, {1.0F, 1.0F}, {-20.0F, -20.0F}, {200.0F, 100.0F}},
+      {"top-right corner, inset 20",
+       {{1.0F, 1.0F}, {1.0F, 1.0F}, {1.0F, 1.0F}, {-20.0F, -20.0F}, {200.0F, 100.0F}},
        [](float s, glm::vec2 w) { return w - glm::vec2(220.0F, 120.0F) * s; },
        [](float s, glm::vec2 w) { return w - glm::vec2(20.0F, 20.0F) * s; }},
-      {"bottom strip, 20 margins", {{0.0F, 0.0F}, {1.0F, 0.0F}, {0.5F, 0.0F}, {0.0F, 0.0F}, {-40.0F, 100.0F}},
+      {"bottom strip, 20 margins",
+       {{0.0F, 0.0F}, {1.0F, 0.0F}, {0.5F, 0.0F}, {0.0F, 0.0F}, {-40.0F, 100.0F}},
        [](float s, glm::vec2) { return glm::vec2(20.0F, 0.0F) * s; },
        [](float s, glm::vec2 w) { return glm::vec2(w.x - 20.0F * s, 100.0F * s); }},
       {"full stretch", stretch(), [](float, glm::vec2) { return glm::vec2(0.0F); },
@@ -84,8 +87,8 @@ TEST(UiLayout, AnchorsAtThreePortraitSizesAndLandscape) {
     f.ui.layout(f.world, screen);
     const glm::vec2 w(screen);
     for (std::size_t i = 0; i < made.size(); ++i) {
-      const std::string what = std::string(cases[i].name) + " at " + std::to_string(screen.x) + "x" +
-                               std::to_string(screen.y);
+      const std::string what =
+          std::string(cases[i].name) + " at " + std::to_string(screen.x) + "x" + std::to_string(screen.y);
       expect_rect(made[i]->get_component<UiRect>()->screen_rect(), cases[i].min(s, w), cases[i].max(s, w), what);
       const auto via_system = f.ui.rect_of(*made[i]);
       ASSERT_TRUE(via_system.has_value()) << what;

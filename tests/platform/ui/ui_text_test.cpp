@@ -1,9 +1,9 @@
 // Labels: the baked font, line layout and alignment, scaling, and a missing font file.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <limits>
-
-#include <gtest/gtest.h>
 
 #include "platform/ui/ui_font.hpp"
 #include "ui_fixture.hpp"
@@ -159,9 +159,13 @@ TEST(Utf8, CodePointsAndMalformedBytes) {
       {"\xC3\xA9", {0xE9}},
       {"\xE2\x82\xAC", {0x20AC}},
       {"\xF0\x9F\x98\x80", {0x1F600}},
-      {"\xC3", {0xFFFD}},               // cut short
-      {"\xE2\x82" "A", {0xFFFD, 0xFFFD, U'A'}},  // cut short, then resynchronised
-      {"\x80" "A", {0xFFFD, U'A'}},     // stray continuation byte
+      {"\xC3", {0xFFFD}},  // cut short
+      {"\xE2\x82"
+       "A",
+       {0xFFFD, 0xFFFD, U'A'}},  // cut short, then resynchronised
+      {"\x80"
+       "A",
+       {0xFFFD, U'A'}},  // stray continuation byte
   };
   for (const Case& c : cases) {
     std::vector<char32_t> got;

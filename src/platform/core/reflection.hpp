@@ -196,6 +196,14 @@ class TypeRegistry {
   using SettingsHandler = std::function<std::string(World&, const nlohmann::json&)>;
   /// Registers the handler of the settings block `key` (e.g. "render", "physics").
   void add_settings(const std::string& key, SettingsHandler handler) { settings_[key] = std::move(handler); }
+  /// Registers a function that puts a type's class-wide state back as it is when the game starts.
+  void add_class_reset(const std::string& key, std::function<void()> reset) { resets_[key] = std::move(reset); }
+  /// Puts every registered class-wide state back (each run of the game starts from it).
+  void reset_class_state() const {
+    for (const auto& [key, reset] : resets_) {
+      reset();
+    }
+  }
   /// The handler of a settings block, null when the key is unknown.
   [[nodiscard]] const SettingsHandler* settings(std::string_view key) const {
     auto it = settings_.find(key);
@@ -205,6 +213,7 @@ class TypeRegistry {
  private:
   std::map<std::string, const TypeInfo*, std::less<>> types_;
   std::map<std::string, SettingsHandler, std::less<>> settings_;
+  std::map<std::string, std::function<void()>, std::less<>> resets_;
 };
 
 }  // namespace glide::platform

@@ -12,7 +12,8 @@ void Trace::record(std::uint64_t frame, const std::string& event, nlohmann::json
     line[key] = value;
   }
   if (file_.is_open()) {
-    file_ << line.dump() << '\n';
+    // Invalid UTF-8 from outside (a URL, a key) must not take the trace down: replace it.
+    file_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     file_.flush();
   }
   if (listener_) {

@@ -1,0 +1,54 @@
+#pragma once
+// Where animation controller assets come from: files under the asset root, read once and kept.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/anim/animation_asset.hpp"
+
+namespace glide::platform {
+
+/// Process-wide cache of controller assets by name ("rider" is assets/animation/rider.json).
+///
+/// The asset root is, in order: the path given to `set_asset_root` (the runners pass their
+/// `--assets` folder), else the environment variable GLIDE_ASSETS, else "assets" relative to the
+/// working directory. Assets never change while the game runs, so each is read at most once;
+/// a failed read is remembered too and reports the same line again. Main thread only.
+class AnimationLibrary {
+ public:
+  /// The one library of the process.
+  static AnimationLibrary& instance();
+
+  /// Sets the folder that holds "animation/"; drops everything read from the old one.
+  static void set_asset_root(std::filesystem::path root);
+  /// The folder assets are read from now.
+  [[nodiscard]] static std::filesystem::path asset_root();
+  /// The file an asset name stands for.
+  [[nodiscard]] static std::filesystem::path file_of(std::string_view name);
+
+  /// The asset of a name, read on first use; null on failure with `error` set to one line
+  /// naming the file and the entry. Holders keep it alive past a `clear`.
+  std::shared_ptr<const AnimationAsset> get(std::string_view name, std::string& error);
+  /// Stores an asset from JSON under a name, as if read from its file (tools and tests);
+  /// returns "" or the error line.
+  std::string put(std::string_view name, const nlohmann::json& doc);
+  /// Forgets every asset read or put.
+  void clear() { entries_.clear(); }
+
+ private:
+  struct Entry {
+    std::shared_ptr<const AnimationAsset> asset;  ///< null when the read failed
+    std::string error;
+  };
+  Entry& load(std::string_view name);
+
+  std::map<std::string, Entry, std::less<>> entries_;
+  std::filesystem::path root_;
+};
+
+}  // namespace glide::platform

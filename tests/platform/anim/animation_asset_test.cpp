@@ -1,0 +1,195 @@
+// Reading controller assets: the one-line errors for bad files, and sampling clips in time.
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/anim/animation_asset.hpp"
+#include "platform/anim/animation_library.hpp"
+
+namespace glide::platform {
+namespace {
+
+using nlohmann::json;
+
+/// A small valid asset that each bad case below breaks in one place.
+json base_doc() {
+  return json::parse(R"({"layers": [
+    {"name": "Base", "states": [
+      {"name": "Run", "length": 2, "tracks": [
+        {"bone": "Hips", "rotation": [[0, 0, 0, 0], [2, 0, 90, 0]], "position": [[0, 0, 1, 0]]}]},
+      {"name": "Idle"}],
+     "transitions": [{"from": "Idle", "to": "Run", "trigger": "GO", "blend": 0.2}]}]})");
+}
+
+TEST(AnimationAsset, ReadsTheBaseDocument) {
+  AnimationAsset asset;
+  std::string error;
+  ASSERT_TRUE(parse_animation_asset(base_doc(), "a.json", asset, error)) << error;
+  ASSERT_EQ(asset.layers.size(), 1U);
+  const AnimLayer& layer = asset.layers[0];
+  EXPECT_EQ(layer.name, "Base");
+  EXPECT_EQ(layer.weight, 1.0F);
+  EXPECT_EQ(layer.blend, AnimBlend::Override);
+  EXPECT_EQ(layer.default_state, 0);
+  ASSERT_EQ(layer.states.size(), 2U);
+  EXPECT_EQ(layer.states[0].tracks.size(), 2U);
+  EXPECT_TRUE(layer.states[1].tracks.empty());
+  ASSERT_EQ(layer.transitions.size(), 1U);
+  EXPECT_EQ(layer.transitions[0].from, 1);
+  EXPECT_EQ(layer.transitions[0].to, 0);
+  EXPECT_EQ(asset.triggers, std::vector<std::string>{"GO"});
+  EXPECT_TRUE(asset.bools.empty());
+}
+
+TEST(AnimationAsset, BadEntriesGiveOneLineNamingFileAndEntry) {
+  struct Case {
+    const char* pointer;  ///< where in the base document the bad value goes
+    json value;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"/layers/0/states/0/tracks/0/rotation/1/2", 1e39, "a.json: layer 'Base' state 'Run' track 'Hips' rotation key 1: not a finite number"},
+      {"/layers/0/states/0/tracks/0/rotation/1/0", 3, "a.json: layer 'Base' state 'Run' track 'Hips' rotation key 1: time 3 lies outside the state's length 2"},
+      {"/layers/0/states/0/tracks/0/rotation/1/0", 0, "a.json: layer 'Base' state 'Run' track 'Hips' rotation key 1: times must rise from key to key"},
+      {"/layers/0/states/0/tracks/0/position/0", json::array({0, 1}), "a.json: layer 'Base' state 'Run' track 'Hips' position key 0: expected [time, x, y, z]"},
+      {"/layers/0/states/0/length", 0, "a.json: layer 'Base' state 'Run': 'length' must be more than 0 seconds"},
+      {"/layers/0/states/0/speed", 1e39, "a.json: layer 'Base' state 'Run': 'speed' is not a finite number"},
+      {"/layers/0/states/0/curve", "cubic", "a.json: layer 'Base' state 'Run': 'curve' must be \"linear\" or \"smooth\""},
+      {"/layers/0/states/0/lenght", 2, "a.json: layer 'Base' state 'Run': unknown key 'lenght'"},
+      {"/layers/0/states/1/name", "Run", "a.json: layer 'Base': state 'Run' appears twice"},
+      {"/layers/0/transitions/0/to", "Walk", "a.json: layer 'Base' transition 0: unknown state 'Walk' in 'to'"},
+      {"/layers/0/transitions/0/from", "Walk", "a.json: layer 'Base' transition 0: unknown state 'Walk' in 'from'"},
+      {"/layers/0/transitions/0/blend", -1, "a.json: layer 'Base' transition 0: 'blend' must not be negative"},
+      {"/layers/0/transitions/0/trigger", nullptr, "a.json: layer 'Base' transition 0: 'trigger' must be a non-empty text"},
+      {"/layers/0/default", "Walk", "a.json: layer 'Base': unknown state 'Walk' in 'default'"},
+      {"/layers/0/weight", 1.5, "a.json: layer 'Base': 'weight' must lie in [0, 1]"},
+      {"/layers/0/blend", "multiply", "a.json: layer 'Base': 'blend' must be \"override\" or \"additive\""},
+      {"/layers/0/states", json::array(), "a.json: layer 'Base': needs a non-empty list 'states'"},
+      {"/layers", json::array(), "a.json: needs a non-empty list 'layers'"},
+  };
+  for (const Case& c : cases) {
+    json doc = base_doc();
+    doc[json::json_pointer(c.pointer)] = c.value;
+    AnimationAsset asset;
+    std::string error;
+    EXPECT_FALSE(parse_animation_asset(doc, "a.json", asset, error)) << c.pointer;
+    EXPECT_EQ(error, c.error) << c.pointer;
+    EXPECT_TRUE(asset.layers.empty());
+  }
+}
+
+TEST(AnimationAsset, TransitionsNeedACondition) {
+  struct Case {
+    json transition;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {{{"from", "Idle"}, {"to", "Run"}}, "needs a 'trigger', a 'bool' or an 'exit_time'"},
+      {{{"from", "*"}, {"to", "Run"}, {"exit_time", 1}}, "a transition from any state needs a 'trigger' or a 'bool'"},
+      {{{"from", "Idle"}, {"to", "Run"}, {"value", true}, {"trigger", "GO"}}, "'value' without 'bool'"},
+  };
+  for (const Case& c : cases) {
+    json doc = base_doc();
+    doc["layers"][0]["transitions"][0] = c.transition;
+    AnimationAsset asset;
+    std::string error;
+    EXPECT_FALSE(parse_animation_asset(doc, "a.json", asset, error));
+    EXPECT_EQ(error, "a.json: layer 'Base' transition 0: " + c.error);
+  }
+  json doc = base_doc();
+  doc["layers"][0]["transitions"].push_back({{"from", "Run"}, {"to", "Idle"}, {"bool", "GO"}});
+  AnimationAsset asset;
+  std::string error;
+  EXPECT_FALSE(parse_animation_asset(doc, "a.json", asset, error));
+  EXPECT_EQ(error, "a.json: 'GO' is used both as a trigger and as a bool");
+}
+
+TEST(AnimationAsset, LibraryNamesTheFileOfAMissingOrBrokenAsset) {
+  AnimationLibrary& lib = AnimationLibrary::instance();
+  const auto root = std::filesystem::temp_directory_path() / "glide_anim_lib_test";
+  std::filesystem::create_directories(root / "animation");
+  {
+    std::ofstream(root / "animation" / "broken.json") << "{\"layers\": [";
+    std::ofstream(root / "animation" / "good.json") << base_doc().dump();
+  }
+  AnimationLibrary::set_asset_root(root);
+  std::string error;
+  EXPECT_EQ(lib.get("nowhere", error), nullptr);
+  EXPECT_EQ(error, (root / "animation" / "nowhere.json").string() + ": cannot open the file");
+  EXPECT_EQ(lib.get("broken", error), nullptr);
+  EXPECT_EQ(error.rfind((root / "animation" / "broken.json").string() + ": ", 0), 0U) << error;
+  const auto good = lib.get("good", error);
+  ASSERT_NE(good, nullptr) << error;
+  EXPECT_EQ(lib.get("good", error), good) << "read once, then kept";
+  AnimationLibrary::set_asset_root({});
+  EXPECT_EQ(good->layers.size(), 1U) << "a holder keeps its asset past the cache";
+  std::filesystem::remove_all(root);
+}
+
+/// A state with one track of keys at 0, 0.5 and 1 (of a length-1 clip) holding x = 0, 10, 4.
+AnimState clip(bool loop, AnimCurve curve, bool key_at_end = true) {
+  AnimState s;
+  s.name = "Clip";
+  s.length = 1.0F;
+  s.loop = loop;
+  s.curve = curve;
+  AnimTrack t;
+  t.bone = "B";
+  t.keys = {{0.0F, {0, 0, 0}}, {0.5F, {10, 0, 0}}};
+  if (key_at_end) {
+    t.keys.push_back({1.0F, {4, 0, 0}});
+  }
+  s.tracks.push_back(t);
+  return s;
+}
+
+TEST(AnimationClip, NormalizedTimesBelowInsideAndAboveTheClip) {
+  struct Case {
+    bool loop;
+    double normalized;
+    float x;
+  };
+  // Looping: wraps (keys 0 -> 10 -> back toward 0 at the end, which repeats key 0).
+  // Not looping: holds the first pose below 0 and the last above 1.
+  const std::vector<Case> cases = {
+      {false, -3.0, 0.0F}, {false, -0.25, 0.0F}, {false, 0.0, 0.0F}, {false, 0.25, 5.0F},
+      {false, 0.75, 7.0F}, {false, 1.0, 4.0F},   {false, 1.25, 4.0F}, {false, 40.0, 4.0F},
+      {true, 0.25, 5.0F},  {true, 1.25, 5.0F},   {true, -0.75, 5.0F}, {true, 0.75, 5.0F},
+      {true, 2.0, 0.0F},   {true, -1.0, 0.0F},   {true, 0.5, 10.0F},  {true, 3.5, 10.0F},
+  };
+  for (const Case& c : cases) {
+    // For the loop, leave out the end key: the clip wraps from 10 at 0.5 back to 0 at 1.
+    const AnimState s = clip(c.loop, AnimCurve::Linear, !c.loop);
+    const float x = s.sample(s.tracks[0], s.clip_time(c.normalized * s.length)).x;
+    EXPECT_NEAR(x, c.x, 1e-4F) << (c.loop ? "loop" : "once") << " at " << c.normalized;
+  }
+}
+
+TEST(AnimationClip, SmoothCurvePassesThroughKeysAndEasesAtHeldEnds) {
+  const AnimState s = clip(false, AnimCurve::Smooth);
+  const AnimTrack& t = s.tracks[0];
+  EXPECT_NEAR(s.sample(t, 0.0F).x, 0.0F, 1e-5F);
+  EXPECT_NEAR(s.sample(t, 0.5F).x, 10.0F, 1e-5F);
+  EXPECT_NEAR(s.sample(t, 1.0F).x, 4.0F, 1e-5F);
+  // Zero slope at the start: the first hundredth moves far less than a straight line would.
+  EXPECT_LT(s.sample(t, 0.01F).x, 0.2F * 0.01F / 0.5F * 10.0F);
+  // The inner key's slope follows its neighbours (4 - 0 over 1 s): rising before, falling after.
+  EXPECT_GT(s.sample(t, 0.45F).x, s.sample(t, 0.40F).x);
+  EXPECT_GT(s.sample(t, 0.55F).x, s.sample(t, 0.60F).x);
+}
+
+TEST(AnimationClip, LoopIsSmoothAcrossItsSeam) {
+  AnimState s = clip(true, AnimCurve::Smooth, false);
+  const AnimTrack& t = s.tracks[0];
+  const float before = s.sample(t, s.clip_time(0.999)).x;
+  const float after = s.sample(t, s.clip_time(1.001)).x;
+  EXPECT_NEAR(before, after, 0.05F);
+}
+
+}  // namespace
+}  // namespace glide::platform

@@ -1,8 +1,12 @@
 #include "platform/loop/engine.hpp"
 
+#include "platform/anim/anim_types.hpp"
+#include "platform/anim/animation_system.hpp"
 #include "platform/core/reflection.hpp"
 #include "platform/input/input_state.hpp"
 #include "platform/path/path_types.hpp"
+#include "platform/physics/physics_system.hpp"
+#include "platform/physics/physics_types.hpp"
 #include "platform/render/render_settings.hpp"
 #include "platform/render/render_types.hpp"
 #include "platform/scene/scene_manager.hpp"
@@ -15,6 +19,8 @@
 namespace glide::platform {
 
 void register_platform_types() {
+  register_physics_types();
+  register_anim_types();
   register_path_types();
   register_render_types();
   register_ui_types();
@@ -42,6 +48,8 @@ Engine::Engine(const EngineOptions& options) : options_(options), world_(std::ma
   scenes_ = &w.add_system(std::make_unique<SceneManager>(w, options.assets));
   RenderSettings::of(w);
   web_ = &w.add_system(std::make_unique<WebSystem>(w));
+  physics_ = &w.add_system(std::make_unique<PhysicsSystem>(w));
+  animation_ = &AnimationSystem::of(w);
   SdkOptions sdk;
   sdk.ads.fill_delay = options.ad_fill_delay;
   sdk.ads.duration = options.ad_duration;
@@ -56,6 +64,8 @@ Engine::Engine(const EngineOptions& options) : options_(options), world_(std::ma
 
   loop_ = std::make_unique<FrameLoop>(w);
   loop_->set_scenes(scenes_);
+  loop_->set_physics(physics_);
+  loop_->on(FramePhase::Animate, [this](double) { animation_->evaluate(*world_); });
   loop_->on(FramePhase::Input, [this](double) {
     ui_->layout(*world_, input_->screen_size());
     ui_->dispatch_input(*world_, *input_);

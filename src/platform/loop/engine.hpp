@@ -19,6 +19,8 @@ class InputState;
 class SceneManager;
 class UiSystem;
 class WebSystem;
+class PhysicsSystem;
+class AnimationSystem;
 
 /// How a run is set up.
 struct EngineOptions {
@@ -77,6 +79,8 @@ class Engine {
   InputState* input_ = nullptr;
   UiSystem* ui_ = nullptr;
   WebSystem* web_ = nullptr;
+  PhysicsSystem* physics_ = nullptr;
+  AnimationSystem* animation_ = nullptr;
   std::string error_;
 };
 

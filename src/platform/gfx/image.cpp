@@ -17,7 +17,7 @@
 
 namespace glide::platform {
 
-glm::u8vec4 Image::pixel(int x, int y) const {
+glm::u8vec4 PixelImage::pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) {
     return glm::u8vec4(0);
   }
@@ -26,7 +26,7 @@ glm::u8vec4 Image::pixel(int x, int y) const {
   return {rgba[at], rgba[at + 1], rgba[at + 2], rgba[at + 3]};
 }
 
-std::string Image::write_png(const std::string& path) const {
+std::string PixelImage::write_png(const std::string& path) const {
   if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
     return "screenshot '" + path + "': no picture to write";
   }

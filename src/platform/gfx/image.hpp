@@ -10,7 +10,7 @@
 namespace glide::platform {
 
 /// RGBA8 pixels, rows stored top first (as PNG files hold them).
-struct Image {
+struct PixelImage {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> rgba;

@@ -145,8 +145,8 @@ bool Window::gles() const { return impl_->gles; }
 const std::string& Window::gl_description() const { return impl_->description; }
 InputPump& Window::input_pump() { return impl_->pump; }
 
-Image Window::read_pixels() const {
-  Image image;
+PixelImage Window::read_pixels() const {
+  PixelImage image;
   const glm::ivec2 size = drawable_size();
   image.width = size.x;
   image.height = size.y;

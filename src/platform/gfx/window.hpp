@@ -51,7 +51,7 @@ class Window {
   /// The GL version and renderer strings, for the log.
   [[nodiscard]] const std::string& gl_description() const;
   /// The frame drawn so far (call before swap()).
-  [[nodiscard]] Image read_pixels() const;
+  [[nodiscard]] PixelImage read_pixels() const;
   /// Writes the frame drawn so far as a PNG (call before swap()); "" or what went wrong.
   [[nodiscard]] std::string screenshot(const std::string& path) const;
   /// The event pump, for its options.

@@ -56,7 +56,7 @@ class RendererTest : public ::testing::TestWithParam<bool> {
     box = &add_mesh(world, "Box", MeshShape::Box, {0, 0, 5}, {1.5F, 1.5F, 1.5F}, kRed);
   }
 
-  Image draw() {
+  PixelImage draw() {
     renderer->draw(world, ui, window->drawable_size());
     return window->read_pixels();
   }
@@ -86,7 +86,7 @@ bool near(glm::u8vec4 p, glm::vec4 c, int tolerance = 2) {
 }
 
 TEST_P(RendererTest, FarSurfacesTakeTheFogColourAndNearOnesTheirOwn) {
-  const Image image = draw();
+  const PixelImage image = draw();
   ASSERT_EQ(image.width, size().x);
   // Corners see the wall at 100 units, beyond the fog's end: pure fog white, not the wall's green.
   for (glm::ivec2 p : {glm::ivec2(2, 2), glm::ivec2(size().x - 3, size().y - 3)}) {
@@ -105,7 +105,7 @@ TEST_P(RendererTest, FogFadesWithDistanceAndTheClearColourShowsWhereNothingIs) {
   wall->set_enabled(false);
   box->transform().set_local_position({0, 0, 37.5F});  // halfway into the fog band
   box->transform().set_local_scale({4, 4, 1});
-  const Image image = draw();
+  const PixelImage image = draw();
   EXPECT_TRUE(near(image.pixel(2, 2), kClear)) << rgb(image.pixel(2, 2));
   const glm::u8vec4 mid = image.pixel(size().x / 2, size().y / 2);
   // Half fog white, half lit red: green and blue come up to about half of the way to white.
@@ -122,7 +122,7 @@ TEST_P(RendererTest, PlusXIsOnTheRightAndPlusYAtTheTop) {
   box->set_enabled(false);
   add_mesh(world, "Right", MeshShape::Sphere, {2.5F, 0, 8}, {1.5F, 1.5F, 1.5F}, {0, 0, 1, 1});
   add_mesh(world, "Up", MeshShape::Sphere, {0, 3.5F, 8}, {1.5F, 1.5F, 1.5F}, {1, 1, 0, 1});
-  const Image image = draw();
+  const PixelImage image = draw();
   auto is_blue = [](glm::u8vec4 p) { return p.b > 120 && p.r < 90; };
   auto is_yellow = [](glm::u8vec4 p) { return p.r > 120 && p.g > 120 && p.b < 90; };
   const glm::vec3 right = camera->world_to_screen({2.5F, 0, 8});
@@ -165,7 +165,7 @@ TEST_P(RendererTest, UiQuadsDrawOverTheSceneInScreenPixels) {
   // A progress bar filled to half the screen's width along the bottom, and a see-through panel.
   ui.quads.push_back({{0, 0}, {w / 2.0F, 20}, {}, {}, {0, 1, 0, 1}, false});
   ui.quads.push_back({{0, 100}, {static_cast<float>(w), 140}, {}, {}, {0, 0, 0, 0.5F}, false});
-  const Image image = draw();
+  const PixelImage image = draw();
   EXPECT_TRUE(near(image.pixel(w / 4, 10), {0, 1, 0, 1})) << rgb(image.pixel(w / 4, 10));
   EXPECT_TRUE(near(image.pixel(w / 2 - 1, 10), {0, 1, 0, 1}));
   EXPECT_TRUE(near(image.pixel(w / 2 + 1, 10), glm::vec4(1.0F))) << "the rest of the bar shows the scene";
@@ -185,7 +185,7 @@ TEST_P(RendererTest, TextQuadsSampleTheAtlasAndFollowItsVersion) {
   atlas.version = 1;
   ui.atlas = &atlas;
   ui.quads.push_back({{0, 0}, {40, 80}, {0.5F, 1.0F}, {0.5F, 0.0F}, {0, 0, 0, 1}, true});
-  Image image = draw();
+  PixelImage image = draw();
   EXPECT_TRUE(near(image.pixel(20, 75), {0, 0, 0, 1}, 4)) << "top covered " << rgb(image.pixel(20, 75));
   EXPECT_TRUE(near(image.pixel(20, 5), glm::vec4(1.0F), 4)) << "bottom empty " << rgb(image.pixel(20, 5));
 
@@ -208,7 +208,7 @@ TEST_P(RendererTest, ConfettiShowsInFrontOfTheCamera) {
   fx.size = 0.4F;
   o.set_active(true);
   fx.simulate(0.3F);
-  const Image image = draw();
+  const PixelImage image = draw();
   EXPECT_GT(renderer->stats().particles, 50);
   int magenta = 0;
   for (int y = 0; y < image.height; ++y) {
@@ -223,7 +223,7 @@ TEST_P(RendererTest, ConfettiShowsInFrontOfTheCamera) {
 TEST_P(RendererTest, WithoutACameraOnlyTheClearColourAndTheUi) {
   camera->set_enabled(false);
   ui.quads.push_back({{0, 0}, {10, 10}, {}, {}, {1, 0, 0, 1}, false});
-  const Image image = draw();
+  const PixelImage image = draw();
   EXPECT_FALSE(renderer->stats().had_camera);
   EXPECT_TRUE(near(image.pixel(size().x / 2, size().y / 2), kClear));
   EXPECT_TRUE(near(image.pixel(5, 5), {1, 0, 0, 1}));
@@ -232,7 +232,7 @@ TEST_P(RendererTest, WithoutACameraOnlyTheClearColourAndTheUi) {
 TEST_P(RendererTest, AScreenshotIsThePictureTopRowFirst) {
   ui.quads.push_back({{0, 0}, {10, 10}, {}, {}, {1, 0, 0, 1}, false});  // bottom left marker
   renderer->draw(world, ui, size());
-  const Image image = window->read_pixels();
+  const PixelImage image = window->read_pixels();
   const std::string path = (std::filesystem::path(::testing::TempDir()) / "glide_screenshot_test.png").string();
   ASSERT_EQ(window->screenshot(path), "");
   int w = 0;

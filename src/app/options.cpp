@@ -35,7 +35,8 @@ std::string usage() {
   --headless              run without a window, at a fixed frame time
   --frames N              stop after N frames
   --scene N               start at build index N instead of 0 (the start-up scene)
-  --frame-time S          headless frame time in seconds (default 1/60)
+  --frame-time S          fixed frame time in seconds (headless default 1/60; the window
+                          runner uses it when given, and for screenshots)
   --input FILE            scripted input (a JSON list of steps)
   --trace FILE            write what the run did as JSON lines
   --data-dir DIR          where the saved progress lives (default: the user's data folder)
@@ -101,6 +102,7 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
         ok = false;
       }
     } else if (a == "--frame-time") {
+      o.frame_time_given = true;
       ok = number(o.frame_time);
       if (ok && (o.frame_time <= 0.0 || o.frame_time > 1.0)) {
         error = "--frame-time: expected seconds in (0, 1]";

@@ -21,6 +21,7 @@ struct Options {
   std::optional<std::uint64_t> frames;  ///< stop after this many frames
   int scene = 0;                        ///< build index to start at
   double frame_time = 1.0 / 60.0;       ///< headless: fixed frame time
+  bool frame_time_given = false;        ///< --frame-time was given (the window runner then uses it too)
   std::string input_file;
   std::string trace_file;
   std::string data_dir;                 ///< empty: the user's data directory

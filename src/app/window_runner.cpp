@@ -1,17 +1,98 @@
 #include "app/window_runner.hpp"
 
+#include <algorithm>
+#include <chrono>
 #include <iostream>
 
-#include "app/headless_runner.hpp"
+#include "app/game.hpp"
+#include "app/input_script.hpp"
+#include "platform/gfx/renderer_3d.hpp"
+#include "platform/gfx/window.hpp"
+#include "platform/input/input_state.hpp"
+#include "platform/ui/ui_system.hpp"
 
 namespace glide::app {
 
+namespace {
+/// A frame longer than this (a stall, a debugger) counts as this long.
+constexpr double kLongestFrame = 0.25;
+}  // namespace
+
 int run_window(const Options& options) {
-  // The window comes with the renderer; until then the game runs headless.
-  std::cerr << "glidelane: no window yet; running headless\n";
-  Options o = options;
-  o.headless = true;
-  return run_headless(o);
+  std::optional<InputScript> script;
+  if (!options.input_file.empty()) {
+    std::string error;
+    script = InputScript::load(options.input_file, error);
+    if (!script) {
+      std::cerr << "glidelane: " << error << '\n';
+      return 2;
+    }
+  }
+  register_game_types();
+  platform::WindowOptions window_options;
+  window_options.size = {options.width, options.height};
+  window_options.mouse_as_touch = options.mouse_touch;
+  std::string error;
+  auto window = platform::Window::create(window_options, error);
+  if (!window) {
+    std::cerr << "glidelane: cannot open a window: " << error << '\n';
+    return 1;
+  }
+  auto renderer = platform::Renderer3D::create(error);
+  if (!renderer) {
+    std::cerr << "glidelane: cannot draw: " << error << '\n';
+    return 1;
+  }
+  platform::Engine engine(engine_options(options));
+  if (!engine.ok()) {
+    std::cerr << "glidelane: " << engine.error() << '\n';
+    return 1;
+  }
+  engine.input().set_screen_size(window->drawable_size());
+  if (auto err = engine.start(options.scene)) {
+    std::cerr << "glidelane: " << err->line() << '\n';
+    return 1;
+  }
+  engine.loop().on(platform::FramePhase::Draw, [&](double) {
+    const glm::ivec2 drawable = window->drawable_size();
+    renderer->draw(engine.world(), engine.ui().build_draw_list(engine.world()), drawable);
+  });
+
+  // Screenshots and a given frame time make a run reproducible: every frame then has the same length.
+  const bool fixed = options.frame_time_given || !options.screenshots.empty();
+  const InputScript::Locator locate = [&engine](const std::string& name) { return locate_ui(engine, name); };
+  auto last = std::chrono::steady_clock::now();
+  for (std::uint64_t frame = 1; !options.frames || frame <= *options.frames; ++frame) {
+    if (!window->pump_events(engine.input())) {
+      break;
+    }
+    engine.input().set_screen_size(window->drawable_size());
+    if (script) {
+      script->apply(frame, engine.world().log().lines(), engine.input(), locate);
+    }
+    const auto now = std::chrono::steady_clock::now();
+    const double measured = std::chrono::duration<double>(now - last).count();
+    last = now;
+    const double dt = fixed ? options.frame_time : std::min(measured, kLongestFrame);
+    if (auto err = engine.frame(dt)) {
+      std::cerr << "glidelane: " << err->line() << '\n';
+      return 1;
+    }
+    for (const ScreenshotRequest& shot : options.screenshots) {
+      if (shot.frame == frame) {
+        if (std::string why = window->screenshot(shot.file); !why.empty()) {
+          std::cerr << "glidelane: screenshot " << shot.file << ": " << why << '\n';
+        }
+      }
+    }
+    window->swap();
+    const bool shots_done = std::all_of(options.screenshots.begin(), options.screenshots.end(),
+                                        [&](const ScreenshotRequest& s) { return s.frame <= frame; });
+    if (!options.screenshots.empty() && shots_done && !options.frames) {
+      break;
+    }
+  }
+  return 0;
 }
 
 }  // namespace glide::app

@@ -1,6 +1,7 @@
 #include "platform/loop/engine.hpp"
 
 #include "platform/anim/anim_types.hpp"
+#include "platform/anim/animation_library.hpp"
 #include "platform/anim/animation_system.hpp"
 #include "platform/core/reflection.hpp"
 #include "platform/input/input_state.hpp"
@@ -38,6 +39,7 @@ Engine::Engine(const EngineOptions& options) : options_(options), world_(std::ma
   }
   w.random().seed(options.seed);
   register_platform_types();
+  AnimationLibrary::set_asset_root(options.assets);
   // Each engine is one run of the game: class-wide fields start as they do at app start.
   TypeRegistry::global().reset_class_state();
 

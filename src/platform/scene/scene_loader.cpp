@@ -269,6 +269,18 @@ class Expander {
       return SceneError{file, where, field, "expected an object"};
     }
     for (const auto& [key, value] : change.items()) {
+      if (key == "add_components") {
+        if (!value.is_array()) {
+          return SceneError{file, where, field + ".add_components", "expected a list of components"};
+        }
+        if (!target->contains("components")) {
+          (*target)["components"] = nlohmann::json::array();
+        }
+        for (const auto& c : value) {
+          (*target)["components"].push_back(c);
+        }
+        continue;
+      }
       if (key != "components") {
         (*target)[key] = value;
         continue;

@@ -66,14 +66,16 @@ def skate(side, sx):
 
 def leg(side, sx):
     foot = bone(f"Foot {side}", (0, -SHIN, 0), [
-        part(f"Boot {side}", "box", WHITE, (0.12, 0.13, 0.22), (0, -0.02, 0.035)),
-        part(f"Boot Toe {side}", "sphere", WHITE, (0.12, 0.1, 0.1), (0, -0.035, 0.14)),
-        part(f"Boot Cuff {side}", "cylinder", FRAME, (0.13, 0.025, 0.13), (0, 0.05, 0)),
+        part(f"Boot {side}", "box", WHITE, (0.12, 0.12, 0.25), (0, -0.025, 0.04)),
+        part(f"Boot Lace {side}", "box", FRAME, (0.07, 0.02, 0.09), (0, 0.036, 0.09)),
         skate(side, sx),
     ])
     shin = bone(f"Shin {side}", (0, -THIGH, 0), [
         part(f"Shin {side} Mesh", "capsule", TROUSERS, (0.11, 0.21, 0.11), (0, -0.19, 0)),
         part(f"Knee Pad {side}", "sphere", HELMET, (0.13, 0.13, 0.09), (0, -0.01, 0.05)),
+        # The boot's cuff turns with the shin, so a bent ankle does not leave it floating.
+        part(f"Boot Cuff {side}", "cylinder", WHITE, (0.13, 0.045, 0.13), (0, -0.36, 0)),
+        part(f"Cuff Strap {side}", "cylinder", FRAME, (0.135, 0.012, 0.135), (0, -0.345, 0)),
         foot,
     ])
     return bone(f"Thigh {side}", (sx * HIP_X, HIP_Y, 0), [
@@ -101,11 +103,11 @@ def head():
         part("Head Mesh", "sphere", SKIN, (0.24, 0.24, 0.24), (0, 0.1, 0)),
         part("Helmet", "sphere", HELMET, (0.27, 0.21, 0.285), (0, 0.155, -0.012)),
         part("Helmet Stripe", "sphere", WHITE, (0.07, 0.216, 0.292), (0, 0.155, -0.012)),
-        part("Helmet Brim", "box", DARK, (0.2, 0.02, 0.07), (0, 0.165, 0.125), rotation=(-12, 0, 0)),
+        part("Helmet Visor", "box", [0.72, 0.08, 0.14, 1], (0.2, 0.016, 0.075), (0, 0.16, 0.13)),
         part("Eye L", "sphere", DARK, (0.036, 0.044, 0.03), (-0.045, 0.11, 0.107)),
         part("Eye R", "sphere", DARK, (0.036, 0.044, 0.03), (0.045, 0.11, 0.107)),
         part("Nose", "sphere", [1.0, 0.68, 0.55, 1], (0.04, 0.035, 0.04), (0, 0.085, 0.12)),
-        part("Smile", "box", [0.75, 0.25, 0.3, 1], (0.06, 0.012, 0.02), (0, 0.05, 0.105)),
+        part("Smile", "sphere", [0.8, 0.25, 0.32, 1], (0.06, 0.026, 0.02), (0, 0.052, 0.108)),
     ])
 
 

@@ -5,7 +5,8 @@
 
 namespace glide::platform {
 
-/// A box of `size` (full lengths along the object's local axes) around `center`.
+/// A box of `size` (full lengths along the object's local axes) around `center`; exact on its faces,
+/// its edges and corners rounded by 1 cm (the simulation's collision margin).
 class BoxCollider final : public Collider {
  public:
   static constexpr const char* kTypeName = "BoxCollider";

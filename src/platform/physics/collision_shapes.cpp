@@ -10,8 +10,9 @@ namespace glide::platform::physics_detail {
 namespace {
 
 constexpr float kMinExtent = 0.001F;
-/// The simulation's usual margin; thin boxes get a smaller one so that their size stays exact.
-constexpr float kBoxMargin = 0.04F;
+/// Boxes keep their size on the faces, but their edges and corners are rounded by the margin;
+/// 1 cm keeps a skate leaving a ground piece's edge close to the real edge. Thin boxes get less.
+constexpr float kBoxMargin = 0.01F;
 /// Hulls are grown by their margin, so it is kept small.
 constexpr float kHullMargin = 0.004F;
 constexpr float kPi = std::numbers::pi_v<float>;

@@ -1,5 +1,5 @@
 #pragma once
-// A minimal HTTP/1.1 server on 127.0.0.1 for web tests: one thread, one connection at a time,
+// A minimal HTTP/1.1 server on 127.0.0.1 for tests that fetch: one thread, one connection at a time,
 // answers from a table of routes, and stops by itself after a few seconds at the latest.
 
 #include <atomic>

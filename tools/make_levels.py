@@ -187,7 +187,7 @@ LEVEL_1 = {
         ("obstacle_bar", 70), ("speed_pad", 78), ("spring_pad", 93), ("obs_marker", 112),
         ("obstacle_gate", 122), ("obstacle_bar", 132),
     ],
-    "finish": 160,
+    "finish": 168.5,
 }
 
 LEVEL_2 = {

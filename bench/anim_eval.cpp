@@ -8,9 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/anim/anim_types.hpp"
 #include "platform/anim/animation_controller.hpp"
@@ -87,9 +86,15 @@ void run(benchmark::State& state, const char* setup) {
   benchmark::DoNotOptimize(rw.world.find("Hips")->transform().local_position());
 }
 
-void BM_RiderStretch(benchmark::State& state) { run(state, "stretch"); }
-void BM_RiderJumpFades(benchmark::State& state) { run(state, "jump"); }
-void BM_RiderDance(benchmark::State& state) { run(state, "dance"); }
+void BM_RiderStretch(benchmark::State& state) {
+  run(state, "stretch");
+}
+void BM_RiderJumpFades(benchmark::State& state) {
+  run(state, "jump");
+}
+void BM_RiderDance(benchmark::State& state) {
+  run(state, "dance");
+}
 
 BENCHMARK(BM_RiderStretch)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RiderJumpFades)->Unit(benchmark::kMicrosecond);

@@ -7,7 +7,9 @@
 
 namespace glide::platform {
 
-void register_anim_types() { TypeRegistry::global().add<AnimationController>(); }
+void register_anim_types() {
+  TypeRegistry::global().add<AnimationController>();
+}
 
 std::string bind_animators(World& world) {
   std::string first;

@@ -19,9 +19,13 @@ struct Bad {
   std::string what;
 };
 
-bool finite(float v) { return std::isfinite(v); }
+bool finite(float v) {
+  return std::isfinite(v);
+}
 
-std::string in_quotes(const std::string& s) { return "'" + s + "'"; }
+std::string in_quotes(const std::string& s) {
+  return "'" + s + "'";
+}
 
 /// A number as people write it: 2, 0.5, 1e+20.
 std::string num(float v) {
@@ -157,8 +161,8 @@ AnimState read_state(const json& s, std::size_t index, const std::string& layer_
         if (!tr.contains("rotation") && !tr.contains("position")) {
           throw Bad{track_entry + ": needs 'rotation' or 'position' keys"};
         }
-        for (const auto& [key, channel] : {std::pair{"rotation", AnimChannel::Rotation},
-                                           std::pair{"position", AnimChannel::Position}}) {
+        for (const auto& [key, channel] :
+             {std::pair{"rotation", AnimChannel::Rotation}, std::pair{"position", AnimChannel::Position}}) {
           if (!tr.contains(key)) {
             continue;
           }
@@ -343,9 +347,10 @@ glm::vec3 AnimState::sample(const AnimTrack& track, float t) const {
     if (t < k.front().time) {
       i = -1;
     } else {
-      i = static_cast<int>(std::upper_bound(k.begin(), k.end(), t, [](float v, const AnimKey& key) {
-                             return v < key.time;
-                           }) - k.begin()) - 1;
+      i = static_cast<int>(
+              std::upper_bound(k.begin(), k.end(), t, [](float v, const AnimKey& key) { return v < key.time; }) -
+              k.begin()) -
+          1;
     }
   } else {
     if (t <= k.front().time) {
@@ -354,9 +359,10 @@ glm::vec3 AnimState::sample(const AnimTrack& track, float t) const {
     if (t >= k.back().time) {
       return k.back().value;
     }
-    i = static_cast<int>(std::upper_bound(k.begin(), k.end(), t, [](float v, const AnimKey& key) {
-                           return v < key.time;
-                         }) - k.begin()) - 1;
+    i = static_cast<int>(
+            std::upper_bound(k.begin(), k.end(), t, [](float v, const AnimKey& key) { return v < key.time; }) -
+            k.begin()) -
+        1;
   }
   const float t0 = time_of(i);
   const float t1 = time_of(i + 1);

@@ -3,12 +3,11 @@
 // between states. Parsed and checked from assets/animation/<name>.json; see docs in
 // animation_controller.hpp for the file format.
 
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
 
 namespace glide::platform {
 
@@ -57,15 +56,15 @@ struct AnimState {
 
 /// A move from one state (or any) to another in the same layer, taken when all its conditions hold.
 struct AnimTransition {
-  int from = -1;              ///< state index, -1 for any state
-  int to = 0;                 ///< state index
-  std::string trigger;        ///< trigger that must be set ("" none)
-  std::string bool_name;      ///< bool that must equal bool_value ("" none)
+  int from = -1;          ///< state index, -1 for any state
+  int to = 0;             ///< state index
+  std::string trigger;    ///< trigger that must be set ("" none)
+  std::string bool_name;  ///< bool that must equal bool_value ("" none)
   bool bool_value = true;
-  float exit_time = -1.0F;    ///< normalized time the source must have reached (negative: none)
-  float blend = 0.25F;        ///< cross-fade seconds
-  float offset = 0.0F;        ///< normalized time the target starts at
-  bool can_self = false;      ///< an any-state transition may restart the state it leads to
+  float exit_time = -1.0F;  ///< normalized time the source must have reached (negative: none)
+  float blend = 0.25F;      ///< cross-fade seconds
+  float offset = 0.0F;      ///< normalized time the target starts at
+  bool can_self = false;    ///< an any-state transition may restart the state it leads to
 };
 
 /// A layer: its states, the one it starts in, its transitions, weight and blend mode.
@@ -91,7 +90,6 @@ struct AnimationAsset {
 
 /// Reads an asset from parsed JSON. On bad data returns false and sets `error` to one line:
 /// the file, then the entry (layer, state, track, key or transition) and what is wrong.
-bool parse_animation_asset(const nlohmann::json& doc, const std::string& file, AnimationAsset& out,
-                           std::string& error);
+bool parse_animation_asset(const nlohmann::json& doc, const std::string& file, AnimationAsset& out, std::string& error);
 
 }  // namespace glide::platform

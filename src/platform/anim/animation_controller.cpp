@@ -49,11 +49,17 @@ glm::quat toward(const glm::quat& from, const glm::quat& to, float f) {
 
 }  // namespace
 
-void AnimationController::awake() { AnimationSystem::of(world()).add(*this); }
+void AnimationController::awake() {
+  AnimationSystem::of(world()).add(*this);
+}
 
-void AnimationController::start() { ensure_bound(); }
+void AnimationController::start() {
+  ensure_bound();
+}
 
-std::string AnimationController::who() const { return "Animator on '" + game_object().name() + "'"; }
+std::string AnimationController::who() const {
+  return "Animator on '" + game_object().name() + "'";
+}
 
 void AnimationController::warn_once(const std::string& text) {
   if (warned_.insert(text).second) {
@@ -410,8 +416,8 @@ void AnimationController::pose() {
     for (const int b : l.position_bones) {
       mix_[static_cast<std::size_t>(b)].position_weight = 0.0F;
     }
-    const float fade = l.next >= 0 && l.fade_length > 0.0F ? std::clamp(l.fade_elapsed / l.fade_length, 0.0F, 1.0F)
-                                                          : 0.0F;
+    const float fade =
+        l.next >= 0 && l.fade_length > 0.0F ? std::clamp(l.fade_elapsed / l.fade_length, 0.0F, 1.0F) : 0.0F;
     const auto s = static_cast<std::size_t>(l.state);
     mix_state(def.states[s], l.tracks[s], l.time, 1.0F - fade);
     if (l.next >= 0) {

@@ -44,14 +44,13 @@
 // that is not found make one line naming the file and the entry; it is logged as a warning
 // once and kept in `error()`, and the controller then leaves the bones alone.
 
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "platform/anim/animation_asset.hpp"
 #include "platform/core/component.hpp"

@@ -14,7 +14,9 @@ AnimationSystem& AnimationSystem::of(World& world) {
   return world.add_system(std::make_unique<AnimationSystem>());
 }
 
-void AnimationSystem::add(AnimationController& controller) { controllers_.emplace_back(&controller); }
+void AnimationSystem::add(AnimationController& controller) {
+  controllers_.emplace_back(&controller);
+}
 
 void AnimationSystem::evaluate(World& world) {
   std::erase_if(controllers_, [](const Handle<AnimationController>& h) { return h.empty(); });

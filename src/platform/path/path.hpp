@@ -1,10 +1,9 @@
 #pragma once
 // The "Path" component: a smooth curve through control points placed in its object's space.
 
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/core/component.hpp"
 #include "platform/core/reflection.hpp"

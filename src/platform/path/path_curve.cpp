@@ -10,7 +10,9 @@ namespace {
 /// Control points closer than this count as one; their knot interval would be zero.
 constexpr double kSamePoint = 1e-6;
 
-bool finite(const glm::vec3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+bool finite(const glm::vec3& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
 
 /// Repeated neighbours removed: the centripetal knots need a gap between consecutive points.
 std::vector<glm::vec3> distinct(const std::vector<glm::vec3>& points) {
@@ -97,8 +99,7 @@ glm::dvec3 PathCurve::eval(double param) const {
 
 double PathCurve::param_at(double distance) const {
   const double d = std::clamp(distance, 0.0, length());
-  auto it = std::lower_bound(table_.begin(), table_.end(), d,
-                             [](const Sample& s, double v) { return s.distance < v; });
+  auto it = std::lower_bound(table_.begin(), table_.end(), d, [](const Sample& s, double v) { return s.distance < v; });
   if (it == table_.begin()) {
     return 0.0;
   }

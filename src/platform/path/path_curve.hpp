@@ -1,10 +1,9 @@
 #pragma once
 // A smooth curve through control points, measured by arc length.
 
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace glide::platform {
 

@@ -1,14 +1,15 @@
 // Reading controller assets: the one-line errors for bad files, and sampling clips in time.
 
+#include "platform/anim/animation_asset.hpp"
+
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
-#include "platform/anim/animation_asset.hpp"
 #include "platform/anim/animation_library.hpp"
 
 namespace glide::platform {
@@ -53,19 +54,25 @@ TEST(AnimationAsset, BadEntriesGiveOneLineNamingFileAndEntry) {
     std::string error;
   };
   const std::vector<Case> cases = {
-      {"/layers/0/states/0/tracks/0/rotation/1/2", 1e39, "a.json: layer 'Base' state 'Run' track 'Hips' rotation key 1: not a finite number"},
-      {"/layers/0/states/0/tracks/0/rotation/1/0", 3, "a.json: layer 'Base' state 'Run' track 'Hips' rotation key 1: time 3 lies outside the state's length 2"},
-      {"/layers/0/states/0/tracks/0/rotation/1/0", 0, "a.json: layer 'Base' state 'Run' track 'Hips' rotation key 1: times must rise from key to key"},
-      {"/layers/0/states/0/tracks/0/position/0", json::array({0, 1}), "a.json: layer 'Base' state 'Run' track 'Hips' position key 0: expected [time, x, y, z]"},
+      {"/layers/0/states/0/tracks/0/rotation/1/2", 1e39,
+       "a.json: layer 'Base' state 'Run' track 'Hips' rotation key 1: not a finite number"},
+      {"/layers/0/states/0/tracks/0/rotation/1/0", 3,
+       "a.json: layer 'Base' state 'Run' track 'Hips' rotation key 1: time 3 lies outside the state's length 2"},
+      {"/layers/0/states/0/tracks/0/rotation/1/0", 0,
+       "a.json: layer 'Base' state 'Run' track 'Hips' rotation key 1: times must rise from key to key"},
+      {"/layers/0/states/0/tracks/0/position/0", json::array({0, 1}),
+       "a.json: layer 'Base' state 'Run' track 'Hips' position key 0: expected [time, x, y, z]"},
       {"/layers/0/states/0/length", 0, "a.json: layer 'Base' state 'Run': 'length' must be more than 0 seconds"},
       {"/layers/0/states/0/speed", 1e39, "a.json: layer 'Base' state 'Run': 'speed' is not a finite number"},
-      {"/layers/0/states/0/curve", "cubic", "a.json: layer 'Base' state 'Run': 'curve' must be \"linear\" or \"smooth\""},
+      {"/layers/0/states/0/curve", "cubic",
+       "a.json: layer 'Base' state 'Run': 'curve' must be \"linear\" or \"smooth\""},
       {"/layers/0/states/0/lenght", 2, "a.json: layer 'Base' state 'Run': unknown key 'lenght'"},
       {"/layers/0/states/1/name", "Run", "a.json: layer 'Base': state 'Run' appears twice"},
       {"/layers/0/transitions/0/to", "Walk", "a.json: layer 'Base' transition 0: unknown state 'Walk' in 'to'"},
       {"/layers/0/transitions/0/from", "Walk", "a.json: layer 'Base' transition 0: unknown state 'Walk' in 'from'"},
       {"/layers/0/transitions/0/blend", -1, "a.json: layer 'Base' transition 0: 'blend' must not be negative"},
-      {"/layers/0/transitions/0/trigger", nullptr, "a.json: layer 'Base' transition 0: 'trigger' must be a non-empty text"},
+      {"/layers/0/transitions/0/trigger", nullptr,
+       "a.json: layer 'Base' transition 0: 'trigger' must be a non-empty text"},
       {"/layers/0/default", "Walk", "a.json: layer 'Base': unknown state 'Walk' in 'default'"},
       {"/layers/0/weight", 1.5, "a.json: layer 'Base': 'weight' must lie in [0, 1]"},
       {"/layers/0/blend", "multiply", "a.json: layer 'Base': 'blend' must be \"override\" or \"additive\""},
@@ -157,7 +164,7 @@ TEST(AnimationClip, NormalizedTimesBelowInsideAndAboveTheClip) {
   // Looping: wraps (keys 0 -> 10 -> back toward 0 at the end, which repeats key 0).
   // Not looping: holds the first pose below 0 and the last above 1.
   const std::vector<Case> cases = {
-      {false, -3.0, 0.0F}, {false, -0.25, 0.0F}, {false, 0.0, 0.0F}, {false, 0.25, 5.0F},
+      {false, -3.0, 0.0F}, {false, -0.25, 0.0F}, {false, 0.0, 0.0F},  {false, 0.25, 5.0F},
       {false, 0.75, 7.0F}, {false, 1.0, 4.0F},   {false, 1.25, 4.0F}, {false, 40.0, 4.0F},
       {true, 0.25, 5.0F},  {true, 1.25, 5.0F},   {true, -0.75, 5.0F}, {true, 0.75, 5.0F},
       {true, 2.0, 0.0F},   {true, -1.0, 0.0F},   {true, 0.5, 10.0F},  {true, 3.5, 10.0F},

@@ -1,17 +1,18 @@
 // The animator in a running world: play at a normalized time, transitions on triggers, bools
 // and exit times, layer weights, the enabled switch and bad bindings.
 
+#include "platform/anim/animation_controller.hpp"
+
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <functional>
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include <glm/gtc/quaternion.hpp>
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
 #include "platform/anim/anim_types.hpp"
-#include "platform/anim/animation_controller.hpp"
 #include "platform/anim/animation_library.hpp"
 #include "platform/anim/animation_system.hpp"
 #include "platform/core/game_object.hpp"
@@ -124,9 +125,9 @@ TEST_F(AnimatorFixture, PlayShowsExactlyTheNormalizedTimeAskedEveryFrame) {
     float hips_y;
   };
   const std::vector<Case> cases = {
-      {"Swing", -5.0F, 0.0F, 0.0F, 1.0F},  {"Swing", -0.45F, 0.0F, 0.0F, 1.0F}, {"Swing", 0.0F, 0.0F, 0.0F, 1.0F},
-      {"Swing", 0.5F, 45.0F, 0.0F, 1.5F},  {"Swing", 1.0F, 90.0F, 0.0F, 2.0F},  {"Swing", 1.95F, 90.0F, 0.0F, 2.0F},
-      {"Spin", 0.25F, 0.0F, 90.0F, 1.0F},  {"Spin", 1.25F, 0.0F, 90.0F, 1.0F},  {"Spin", -0.25F, 0.0F, -90.0F, 1.0F},
+      {"Swing", -5.0F, 0.0F, 0.0F, 1.0F}, {"Swing", -0.45F, 0.0F, 0.0F, 1.0F}, {"Swing", 0.0F, 0.0F, 0.0F, 1.0F},
+      {"Swing", 0.5F, 45.0F, 0.0F, 1.5F}, {"Swing", 1.0F, 90.0F, 0.0F, 2.0F},  {"Swing", 1.95F, 90.0F, 0.0F, 2.0F},
+      {"Spin", 0.25F, 0.0F, 90.0F, 1.0F}, {"Spin", 1.25F, 0.0F, 90.0F, 1.0F},  {"Spin", -0.25F, 0.0F, -90.0F, 1.0F},
   };
   float played = 0.0F;
   const char* state = "Swing";
@@ -249,8 +250,8 @@ TEST_F(AnimatorFixture, LayerWeightMixesAnOverrideLayerOverTheOneBelow) {
     float arm_roll;
   };
   const std::vector<Case> cases = {
-      {1.0F, 1.0F, 40.0F}, {0.5F, 0.5F, 42.5F}, {0.0F, 0.0F, 45.0F}, {0.3F, 0.3F, 43.5F},
-      {1.7F, 1.0F, 40.0F}, {-2.0F, 0.0F, 45.0F},
+      {1.0F, 1.0F, 40.0F}, {0.5F, 0.5F, 42.5F}, {0.0F, 0.0F, 45.0F},
+      {0.3F, 0.3F, 43.5F}, {1.7F, 1.0F, 40.0F}, {-2.0F, 0.0F, 45.0F},
   };
   for (const Case& c : cases) {
     anim->set_layer_weight(1, c.weight);

@@ -2,15 +2,15 @@
 // spreads the legs with the skates on the ground, the dance survives the stretch being played
 // every frame, and the jump, landing, boost and tuck layers do what the game asks of them.
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "platform/anim/anim_types.hpp"
 #include "platform/anim/animation_controller.hpp"

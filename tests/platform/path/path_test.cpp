@@ -1,17 +1,18 @@
 // The curve through a level's control points and the follower that rides it.
 
+#include "platform/path/path.hpp"
+
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "platform/core/game_object.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/reflection.hpp"
 #include "platform/core/world.hpp"
-#include "platform/path/path.hpp"
 #include "platform/path/path_curve.hpp"
 #include "platform/path/path_follower.hpp"
 #include "platform/path/path_types.hpp"
@@ -241,11 +242,11 @@ TEST(PathFollower, TurnsAlongTheDirectionOfTravel) {
     glm::vec3 euler;
   };
   const std::vector<Case> cases = {
-      {{0, 0, 10}, {0, 0, 0}},                      // straight ahead
-      {{10, 0, 0}, {0, 90, 0}},                     // to the right: positive yaw
-      {{-10, 0, 0}, {0, 270, 0}},                   // to the left
-      {{0, 10, 10}, {315, 0, 0}},                   // climbing 45 degrees: pitch -45
-      {{0, -10, 10}, {45, 0, 0}},                   // descending
+      {{0, 0, 10}, {0, 0, 0}},     // straight ahead
+      {{10, 0, 0}, {0, 90, 0}},    // to the right: positive yaw
+      {{-10, 0, 0}, {0, 270, 0}},  // to the left
+      {{0, 10, 10}, {315, 0, 0}},  // climbing 45 degrees: pitch -45
+      {{0, -10, 10}, {45, 0, 0}},  // descending
   };
   for (const Case& c : cases) {
     World w;

@@ -11,17 +11,17 @@ namespace {
 constexpr const char* kInterstitial = "video";
 constexpr const char* kRewarded = "rewardedVideo";
 constexpr double kBannerRetry = 0.5;
-
-/// The two do-nothing callbacks every copy starts with, one per field, shared by all copies.
-const CompletionCallback& idle_after_ad() {
-  static const CompletionCallback cb = make_callback([] {});
-  return cb;
-}
-const CompletionCallback& idle_reward() {
-  static const CompletionCallback cb = make_callback([] {});
-  return cb;
-}
 }  // namespace
+
+const CompletionCallback& AdsController::idle_after_ad() {
+  static const CompletionCallback cb = make_callback([] {});
+  return cb;
+}
+
+const CompletionCallback& AdsController::idle_reward() {
+  static const CompletionCallback cb = make_callback([] {});
+  return cb;
+}
 
 void AdsController::describe(platform::TypeBuilder<AdsController>& t) {
   t.field("testing", &AdsController::testing);
@@ -38,8 +38,6 @@ void AdsController::reset_class_state() {
 platform::AdService* AdsController::ads() const { return world().system<platform::AdService>(); }
 
 void AdsController::awake() {
-  afterAdCallback = idle_after_ad();
-  rewardCallback = idle_reward();
   platform::KeyValueStore* store = world().system<platform::KeyValueStore>();
   if (testing && store != nullptr) {
     store->set_int(PREF_HAS_CHECKED_ADS_STATE, 1);
@@ -102,6 +100,36 @@ void AdsController::ShowRewardedVideoForAReward(CompletionCallback callback) {
 bool AdsController::isRewardedVideoReady() const {
   const platform::AdService* service = ads();
   return service != nullptr && service->is_ready(kRewarded);
+}
+
+// A later copy registers itself before its object goes at the end of the frame; the service
+// keeps calling it until then (a scene load's copy hears the next frame's reports). Its fields
+// hold only the idle callbacks, but its error warnings would double the instance's, so a copy
+// whose object is on its way out hears nothing.
+bool AdsController::listening() const { return !game_object().marked_for_destruction(); }
+
+void AdsController::on_ad_ready(const std::string& placement) {
+  if (listening()) {
+    OnAdReady(placement);
+  }
+}
+
+void AdsController::on_ad_error(const std::string& message) {
+  if (listening()) {
+    OnAdError(message);
+  }
+}
+
+void AdsController::on_ad_start(const std::string& placement) {
+  if (listening()) {
+    OnAdStart(placement);
+  }
+}
+
+void AdsController::on_ad_finish(const std::string& placement, AdResult result) {
+  if (listening()) {
+    OnAdFinish(placement, result);
+  }
 }
 
 void AdsController::OnAdReady(const std::string& /*placement*/) {}

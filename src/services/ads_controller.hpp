@@ -33,12 +33,10 @@ class AdsController final : public platform::Component, public platform::AdListe
   void OnAdError(const std::string& message);
   void OnAdStart(const std::string& placement);
   void OnAdFinish(const std::string& placement, platform::AdResult result);
-  void on_ad_ready(const std::string& placement) override { OnAdReady(placement); }
-  void on_ad_error(const std::string& message) override { OnAdError(message); }
-  void on_ad_start(const std::string& placement) override { OnAdStart(placement); }
-  void on_ad_finish(const std::string& placement, platform::AdResult result) override {
-    OnAdFinish(placement, result);
-  }
+  void on_ad_ready(const std::string& placement) override;
+  void on_ad_error(const std::string& message) override;
+  void on_ad_start(const std::string& placement) override;
+  void on_ad_finish(const std::string& placement, platform::AdResult result) override;
 
   /// The single live controller; never cleared.
   static inline platform::Handle<AdsController> instance;
@@ -54,6 +52,11 @@ class AdsController final : public platform::Component, public platform::AdListe
   void InitSingleton();
   platform::Routine ShowBannerWhenReady();
   [[nodiscard]] platform::AdService* ads() const;
+  /// Whether this copy still takes the ad service's reports (see on_ad_ready).
+  [[nodiscard]] bool listening() const;
+  /// The do-nothing callbacks every copy starts with: one shared object per field.
+  static const CompletionCallback& idle_after_ad();
+  static const CompletionCallback& idle_reward();
 
   static inline bool adsEnabled = true;
   static inline float minInterstitialInterval = 30.0F;
@@ -62,8 +65,8 @@ class AdsController final : public platform::Component, public platform::AdListe
 
   std::string gameId = "glidelane-game";
   std::string bannerPlacementId = "TheBannerPlacement";
-  CompletionCallback afterAdCallback;
-  CompletionCallback rewardCallback;
+  CompletionCallback afterAdCallback = idle_after_ad();
+  CompletionCallback rewardCallback = idle_reward();
 };
 
 }  // namespace glide::services

@@ -23,7 +23,8 @@ void SocialController::start() {
     social->activate_app();
     return;
   }
-  // The callbacks hold a handle, so a report that arrives after this copy is gone does nothing.
+  // This copy owns both callbacks: the SDK drops them once its object is gone (a later copy's
+  // hide callback would otherwise stay registered for the rest of the run).
   platform::Handle<SocialController> self = this;
   social->initialize(
       [self] {
@@ -35,7 +36,8 @@ void SocialController::start() {
         if (SocialController* c = self.get()) {
           c->OnHideGame(shown);
         }
-      });
+      },
+      platform::Handle<platform::Component>(this));
 }
 
 void SocialController::OnInitComplete() {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/service_overlays.hpp"
 #include "level/level_types.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/ui/ui_system.hpp"
@@ -45,6 +46,10 @@ platform::EngineOptions engine_options(const Options& o) {
 }
 
 std::optional<glm::vec2> locate_ui(platform::Engine& engine, const std::string& name) {
+  // The stand-ins' controls have no scene objects; scripts tap them by these names.
+  if (name == kAdSkipControl || name == kReviewDismissControl) {
+    return locate_service_control(engine, name);
+  }
   platform::GameObject* object = engine.world().find(name);
   if (object == nullptr || !object->active_in_hierarchy()) {
     return std::nullopt;

@@ -18,7 +18,8 @@ void register_game_types();
 std::filesystem::path assets_folder(const Options& options);
 /// Engine set-up for a run with these options.
 platform::EngineOptions engine_options(const Options& options);
-/// Centre of the named, active UI object in pixels; null when there is none.
+/// Centre of the named, active UI object in pixels, or of the overlay control "AdSkipButton" or
+/// "ReviewCardButton" while it is on screen; null when there is none.
 std::optional<glm::vec2> locate_ui(platform::Engine& engine, const std::string& name);
 
 }  // namespace glide::app

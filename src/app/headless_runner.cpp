@@ -4,6 +4,7 @@
 
 #include "app/game.hpp"
 #include "app/input_script.hpp"
+#include "app/service_overlays.hpp"
 #include "platform/input/input_state.hpp"
 
 namespace glide::app {
@@ -39,6 +40,8 @@ int run_headless(const Options& options) {
     if (script) {
       script->apply(f, engine.world().log().lines(), engine.input(), locate);
     }
+    // The stand-ins' overlays take their presses before the frame's UI sees them.
+    update_service_overlays(engine);
     if (auto err = engine.frame(options.frame_time)) {
       std::cerr << "glidelane: " << err->line() << '\n';
       return 1;

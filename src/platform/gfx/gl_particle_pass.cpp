@@ -1,5 +1,4 @@
 #include <cmath>
-
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/gfx/gl_passes.hpp"
@@ -69,7 +68,7 @@ void ParticlePass::draw(World& world, const FrameView& view, PassCounts& counts)
   glUniformMatrix4fv(program_.uniform("u_view_projection"), 1, GL_FALSE, glm::value_ptr(view.view_projection));
   glUniform3fv(program_.uniform("u_camera"), 1, glm::value_ptr(view.camera));
   glUniform4fv(program_.uniform("u_fog_color"), 1, glm::value_ptr(view.fog_color));
-  glUniform4fv(program_.uniform("u_fog"), 1, glm::value_ptr(view.fog));
+  glUniform3fv(program_.uniform("u_fog"), 1, glm::value_ptr(view.fog));
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   // A fresh store each frame lets the driver keep drawing from last frame's while this one fills.

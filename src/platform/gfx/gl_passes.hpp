@@ -2,13 +2,13 @@
 // Internal to gfx: the three passes of a frame (lit meshes, confetti, UI), each owning its GL
 // objects. Renderer3D runs them in that order.
 
+#include <epoxy/gl.h>
+
 #include <array>
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <epoxy/gl.h>
-#include <glm/glm.hpp>
 
 #include "platform/core/world.hpp"
 #include "platform/gfx/gl_program.hpp"
@@ -21,10 +21,12 @@ namespace glide::platform::gl {
 struct FrameView {
   glm::mat4 view{1.0F};
   glm::mat4 view_projection{1.0F};
+  /// Pixels per world unit at depth 1 (for picking detail by size on screen).
+  float pixels_per_unit = 1000.0F;
   glm::vec3 camera{0.0F};
   glm::vec3 forward{0.0F, 0.0F, 1.0F};
   glm::vec4 fog_color{1.0F};
-  glm::vec4 fog{0.0F};  ///< mode (0 off, 1 linear, 2 exponential), start, end, density
+  glm::vec3 fog{0.0F, 1.0F, 0.0F};  ///< see fog_share in gl_shaders.cpp: off by default
   glm::vec3 ambient{0.45F};
   glm::vec3 light_dir{0.0F, -1.0F, 0.0F};
   glm::vec3 light_color{1.0F};
@@ -33,6 +35,7 @@ struct FrameView {
 /// Counts of what one frame drew.
 struct PassCounts {
   int meshes = 0;
+  int culled = 0;  ///< visible renderers outside the view, not sent to GL
   int triangles = 0;
   int particles = 0;
   int ui_quads = 0;
@@ -63,6 +66,7 @@ class MeshPass {
     glm::vec4 color{1.0F};
     float depth = 0.0F;
     MeshShape shape = MeshShape::Box;
+    MeshDetail detail = MeshDetail::Full;
   };
   void draw_item(const Item& item, PassCounts& counts);
 
@@ -70,7 +74,7 @@ class MeshPass {
   GLuint vao_ = 0;
   GLuint vbo_ = 0;
   GLuint ibo_ = 0;
-  std::array<Range, kMeshShapeCount> ranges_{};
+  std::array<std::array<Range, kMeshShapeCount>, 2> ranges_{};  ///< by detail, then shape
   GLint u_model_ = -1;
   GLint u_normal_matrix_ = -1;
   GLint u_color_ = -1;

@@ -2,9 +2,9 @@
 // Internal to gfx: compiling and linking shader programs from one source for both desktop GL
 // 3.3 core and GLES 3.0. Nothing outside src/platform/gfx/ includes this header.
 
-#include <string>
-
 #include <epoxy/gl.h>
+
+#include <string>
 
 namespace glide::platform::gl {
 
@@ -34,6 +34,8 @@ class Program {
 };
 
 /// Offset into a bound buffer, as the attribute and draw calls take it.
-inline const void* buffer_offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+inline const void* buffer_offset(std::size_t bytes) {
+  return reinterpret_cast<const void*>(bytes);
+}
 
 }  // namespace glide::platform::gl

@@ -1,46 +1,34 @@
 #include "platform/gfx/gl_shaders.hpp"
 
-// Shared by the scene shaders: u_fog = (mode: 0 off, 1 linear, 2 exponential; start; end; density).
-#define GLIDE_FOG_FUNCTION                                                        \
-  "uniform vec4 u_fog;\n"                                                         \
-  "float fog_share(float d) {\n"                                                  \
-  "  if (u_fog.x < 0.5) return 1.0;\n"                                            \
-  "  if (u_fog.x < 1.5) {\n"                                                      \
-  "    float band = u_fog.z - u_fog.y;\n"                                         \
-  "    if (band <= 0.0) return d < u_fog.y ? 1.0 : 0.0;\n"                        \
-  "    return clamp((u_fog.z - d) / band, 0.0, 1.0);\n"                           \
-  "  }\n"                                                                         \
-  "  return exp(-max(u_fog.w, 0.0) * max(d, 0.0));\n"                             \
+// Shared by the scene shaders. Fog is branch-free for the usual case: share = clamp(d * x + y)
+// (x = -1 / (end - start), y = end / (end - start); off: x = 0, y = 1); z > 0 switches to
+// exp(-z * d).
+#define GLIDE_FOG_FUNCTION                             \
+  "uniform vec3 u_fog;\n"                              \
+  "float fog_share(float d) {\n"                       \
+  "  if (u_fog.z > 0.0) return exp(-u_fog.z * d);\n"   \
+  "  return clamp(d * u_fog.x + u_fog.y, 0.0, 1.0);\n" \
   "}\n"
 
 namespace glide::platform::gl {
 
+// The lighting runs per vertex: the look is soft diffuse without highlights, which vertices
+// carry exactly on flat faces and smoothly enough on the built-in curved shapes, and a
+// software rasteriser spends most of a frame in per-pixel work. Fog stays per pixel, as large
+// ground pieces span the whole fog band.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 uniform mat4 u_model;
 uniform mat3 u_normal_matrix;
 uniform mat4 u_view_projection;
-out vec3 v_world;
-out vec3 v_normal;
-void main() {
-  vec4 world = u_model * vec4(a_position, 1.0);
-  v_world = world.xyz;
-  v_normal = u_normal_matrix * a_normal;
-  gl_Position = u_view_projection * world;
-}
-)";
-
-const char* const kMeshFragment = GLIDE_FOG_FUNCTION R"(
-in vec3 v_world;
-in vec3 v_normal;
 uniform vec4 u_color;
 uniform vec3 u_light_dir;    // the way the sunlight travels
 uniform vec3 u_light_color;  // colour times intensity
 uniform vec3 u_ambient;
 uniform vec3 u_camera;
-uniform vec4 u_fog_color;
-out vec4 o_color;
+out vec3 v_world;
+out vec3 v_lit;
 
 // Keeps bright colours from clipping flat: a gentle shoulder above 0.8.
 vec3 shoulder(vec3 c) {
@@ -49,17 +37,30 @@ vec3 shoulder(vec3 c) {
 }
 
 void main() {
-  vec3 n = normalize(v_normal);
+  vec4 world = u_model * vec4(a_position, 1.0);
+  vec3 n = normalize(u_normal_matrix * a_normal);
   // Wrapped diffuse: the shaded side still gets some sun, so forms read softly.
   float sun = clamp((dot(n, -u_light_dir) + 0.45) / 1.45, 0.0, 1.0);
   // Sky above, a darker bounce below.
   vec3 ambient = u_ambient * mix(0.72, 1.12, n.y * 0.5 + 0.5);
-  vec3 to_eye = u_camera - v_world;
-  float d = length(to_eye);
-  float facing = clamp(dot(n, to_eye / max(d, 1e-4)), 0.0, 1.0);
-  float rim = pow(1.0 - facing, 4.0) * 0.12;
-  vec3 lit = shoulder(u_color.rgb * (ambient + u_light_color * sun * 0.72) + vec3(rim));
-  o_color = vec4(mix(u_fog_color.rgb, lit, fog_share(d)), u_color.a);
+  float facing = clamp(dot(n, normalize(u_camera - world.xyz)), 0.0, 1.0);
+  float edge = 1.0 - facing;
+  float rim = edge * edge * edge * edge * 0.12;
+  v_lit = shoulder(u_color.rgb * (ambient + u_light_color * sun * 0.72) + vec3(rim));
+  v_world = world.xyz;
+  gl_Position = u_view_projection * world;
+}
+)";
+
+const char* const kMeshFragment = GLIDE_FOG_FUNCTION R"(
+in vec3 v_world;
+in vec3 v_lit;
+uniform vec4 u_color;
+uniform vec3 u_camera;
+uniform vec4 u_fog_color;
+out vec4 o_color;
+void main() {
+  o_color = vec4(mix(u_fog_color.rgb, v_lit, fog_share(length(u_camera - v_world))), u_color.a);
 }
 )";
 

@@ -27,7 +27,8 @@ glm::u8vec4 PixelImage::pixel(int x, int y) const {
 }
 
 std::string PixelImage::write_png(const std::string& path) const {
-  if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+  if (width <= 0 || height <= 0 ||
+      rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
     return "screenshot '" + path + "': no picture to write";
   }
   // Drop alpha: a screenshot shows what the screen showed, whatever the framebuffer's alpha says.

@@ -2,10 +2,9 @@
 // A picture read back from the screen, and writing it as PNG.
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace glide::platform {
 

@@ -1,10 +1,10 @@
 #include "platform/gfx/input_pump.hpp"
 
+#include <SDL2/SDL.h>
+
 #include <algorithm>
 #include <map>
 #include <optional>
-
-#include <SDL2/SDL.h>
 
 namespace glide::platform {
 
@@ -20,13 +20,11 @@ struct InputPump::Impl {
   SizeQuery query;
   glm::ivec2 window{720, 1280};
   glm::ivec2 drawable{720, 1280};
-  std::map<SDL_FingerID, int> fingers;       // SDL finger -> our touch id, while it is down
-  std::optional<SDL_FingerID> primary;       // the finger that acts as mouse button 0
+  std::map<SDL_FingerID, int> fingers;  // SDL finger -> our touch id, while it is down
+  std::optional<SDL_FingerID> primary;  // the finger that acts as mouse button 0
   bool quit = false;
 
-  [[nodiscard]] glm::vec2 scale() const {
-    return glm::vec2(drawable) / glm::max(glm::vec2(window), glm::vec2(1.0F));
-  }
+  [[nodiscard]] glm::vec2 scale() const { return glm::vec2(drawable) / glm::max(glm::vec2(window), glm::vec2(1.0F)); }
   // Window coordinates (top left, window units) to drawable pixels from the bottom left.
   [[nodiscard]] glm::vec2 from_window(int x, int y) const {
     const glm::vec2 s = scale();
@@ -47,9 +45,9 @@ struct InputPump::Impl {
   }
 
   static Touch* find(std::vector<Touch>& touches, int id) {
-    auto it = std::find_if(touches.begin(), touches.end(),
-                           [id](const Touch& t) { return t.finger_id == id && t.phase != TouchPhase::Ended &&
-                                                         t.phase != TouchPhase::Cancelled; });
+    auto it = std::find_if(touches.begin(), touches.end(), [id](const Touch& t) {
+      return t.finger_id == id && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Cancelled;
+    });
     return it == touches.end() ? nullptr : &*it;
   }
 
@@ -186,7 +184,9 @@ struct InputPump::Impl {
   }
 };
 
-InputPump::InputPump(InputPumpOptions options) : impl_(std::make_unique<Impl>()) { impl_->options = options; }
+InputPump::InputPump(InputPumpOptions options) : impl_(std::make_unique<Impl>()) {
+  impl_->options = options;
+}
 InputPump::~InputPump() = default;
 
 void InputPump::set_sizes(glm::ivec2 window, glm::ivec2 drawable) {
@@ -194,9 +194,15 @@ void InputPump::set_sizes(glm::ivec2 window, glm::ivec2 drawable) {
   impl_->drawable = glm::max(drawable, glm::ivec2(1));
 }
 
-void InputPump::set_size_query(SizeQuery query) { impl_->query = std::move(query); }
-void InputPump::set_mouse_as_touch(bool on) { impl_->options.mouse_as_touch = on; }
-bool InputPump::quit_requested() const { return impl_->quit; }
+void InputPump::set_size_query(SizeQuery query) {
+  impl_->query = std::move(query);
+}
+void InputPump::set_mouse_as_touch(bool on) {
+  impl_->options.mouse_as_touch = on;
+}
+bool InputPump::quit_requested() const {
+  return impl_->quit;
+}
 
 bool InputPump::pump(InputState& input) {
   std::vector<Touch> touches = input.touches();

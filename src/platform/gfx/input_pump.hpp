@@ -7,9 +7,8 @@
 // down from the top and may be fewer than the drawable's pixels on a high-density screen.
 
 #include <functional>
-#include <memory>
-
 #include <glm/glm.hpp>
+#include <memory>
 
 #include "platform/input/input_state.hpp"
 

@@ -3,10 +3,9 @@
 // scene's light and ambient, fogged by distance from the main camera, the confetti, then the
 // UI draw list on top. No GL type shows here: the game and the loop see only this class.
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "platform/core/world.hpp"
 #include "platform/ui/ui_draw_list.hpp"
@@ -15,7 +14,8 @@ namespace glide::platform {
 
 /// What the last frame drew.
 struct RenderStats {
-  int meshes = 0;
+  int meshes = 0;  ///< mesh renderers drawn
+  int culled = 0;  ///< visible mesh renderers skipped as outside the view
   int triangles = 0;
   int particles = 0;
   int ui_quads = 0;

@@ -101,19 +101,22 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string
       impl->gles = request.gles;
       break;
     }
-    reasons += std::string(reasons.empty() ? "" : "; ") + (request.gles ? "GLES 3.0: " : "GL 3.3 core: ") + SDL_GetError();
+    reasons +=
+        std::string(reasons.empty() ? "" : "; ") + (request.gles ? "GLES 3.0: " : "GL 3.3 core: ") + SDL_GetError();
     SDL_DestroyWindow(impl->window);
     impl->window = nullptr;
   }
   if (impl->context == nullptr) {
-    error = "no GL context (video driver " + std::string(SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "none") +
+    error = "no GL context (video driver " +
+            std::string(SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "none") +
             "): " + reasons;
     return nullptr;
   }
   SDL_GL_MakeCurrent(impl->window, impl->context);
   // Where the driver has no vsync the call fails and frames run free; nothing to do about it.
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
-  impl->description = std::string(impl->gles ? "GLES " : "GL ") + gl_string(GL_VERSION) + " on " + gl_string(GL_RENDERER);
+  impl->description =
+      std::string(impl->gles ? "GLES " : "GL ") + gl_string(GL_VERSION) + " on " + gl_string(GL_RENDERER);
   Impl* raw = impl.get();
   glm::ivec2 window_units;
   glm::ivec2 drawable;
@@ -123,9 +126,13 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string
   return std::unique_ptr<Window>(new Window(std::move(impl)));
 }
 
-bool Window::pump_events(InputState& input) { return impl_->pump.pump(input); }
+bool Window::pump_events(InputState& input) {
+  return impl_->pump.pump(input);
+}
 
-void Window::swap() { SDL_GL_SwapWindow(impl_->window); }
+void Window::swap() {
+  SDL_GL_SwapWindow(impl_->window);
+}
 
 glm::ivec2 Window::drawable_size() const {
   glm::ivec2 w;
@@ -141,9 +148,15 @@ glm::ivec2 Window::window_size() const {
   return w;
 }
 
-bool Window::gles() const { return impl_->gles; }
-const std::string& Window::gl_description() const { return impl_->description; }
-InputPump& Window::input_pump() { return impl_->pump; }
+bool Window::gles() const {
+  return impl_->gles;
+}
+const std::string& Window::gl_description() const {
+  return impl_->description;
+}
+InputPump& Window::input_pump() {
+  return impl_->pump;
+}
 
 PixelImage Window::read_pixels() const {
   PixelImage image;
@@ -164,6 +177,8 @@ PixelImage Window::read_pixels() const {
   return image;
 }
 
-std::string Window::screenshot(const std::string& path) const { return read_pixels().write_png(path); }
+std::string Window::screenshot(const std::string& path) const {
+  return read_pixels().write_png(path);
+}
 
 }  // namespace glide::platform

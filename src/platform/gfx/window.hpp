@@ -3,10 +3,9 @@
 // not to be had), vsync, high-density aware, and the event pump that feeds the input. Works
 // with no display under SDL_VIDEODRIVER=offscreen (EGL). No SDL or GL type shows here.
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "platform/gfx/image.hpp"
 #include "platform/gfx/input_pump.hpp"
@@ -19,12 +18,12 @@ struct WindowOptions {
   std::string title = "Glidelane";
   glm::ivec2 size{720, 1280};  ///< window units (points); portrait like a phone
   bool resizable = true;
-  bool high_dpi = true;        ///< draw at the screen's full pixel density
+  bool high_dpi = true;  ///< draw at the screen's full pixel density
   bool vsync = true;
-  bool hidden = false;         ///< open without showing (tests, tools)
-  bool force_gles = false;     ///< skip desktop GL and ask for GLES 3.0 straight away
-  int msaa_samples = 0;        ///< multisampling of the default framebuffer, 0 for none
-  bool mouse_as_touch = false; ///< see InputPumpOptions
+  bool hidden = false;          ///< open without showing (tests, tools)
+  bool force_gles = false;      ///< skip desktop GL and ask for GLES 3.0 straight away
+  int msaa_samples = 0;         ///< multisampling of the default framebuffer, 0 for none
+  bool mouse_as_touch = false;  ///< see InputPumpOptions
 };
 
 /// An open window with a current GL context.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/transform.hpp"
@@ -85,7 +84,9 @@ glm::vec3 Camera::viewport_to_world(const glm::vec3& viewport) const {
   return transform().world_position() + transform().world_rotation() * local;
 }
 
-glm::vec3 Camera::screen_to_world(const glm::vec3& pixels) const { return viewport_to_world(screen_to_viewport(pixels)); }
+glm::vec3 Camera::screen_to_world(const glm::vec3& pixels) const {
+  return viewport_to_world(screen_to_viewport(pixels));
+}
 
 glm::vec3 Camera::world_to_viewport(const glm::vec3& point) const {
   const glm::vec3 local = glm::inverse(transform().world_rotation()) * (point - transform().world_position());
@@ -97,7 +98,9 @@ glm::vec3 Camera::world_to_viewport(const glm::vec3& point) const {
   return {(local.x / (local.z * h.x) + 1.0F) * 0.5F, (local.y / (local.z * h.y) + 1.0F) * 0.5F, local.z};
 }
 
-glm::vec3 Camera::world_to_screen(const glm::vec3& point) const { return viewport_to_screen(world_to_viewport(point)); }
+glm::vec3 Camera::world_to_screen(const glm::vec3& point) const {
+  return viewport_to_screen(world_to_viewport(point));
+}
 
 Ray Camera::screen_point_to_ray(const glm::vec2& pixels) const {
   const glm::vec3 origin = transform().world_position();

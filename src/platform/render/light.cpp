@@ -19,6 +19,8 @@ Light* Light::main(World& world) {
   return nullptr;
 }
 
-glm::vec3 Light::direction() const { return glm::normalize(transform().forward()); }
+glm::vec3 Light::direction() const {
+  return glm::normalize(transform().forward());
+}
 
 }  // namespace glide::platform

@@ -3,10 +3,9 @@
 // material until one of them asks for its own.
 
 #include <array>
+#include <glm/glm.hpp>
 #include <map>
 #include <memory>
-
-#include <glm/glm.hpp>
 
 #include "platform/core/world.hpp"
 

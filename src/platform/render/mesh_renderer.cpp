@@ -21,7 +21,9 @@ void MeshRenderer::awake() {
   }
 }
 
-MeshShape MeshRenderer::shape() const { return mesh_shape_from_name(mesh).value_or(MeshShape::Box); }
+MeshShape MeshRenderer::shape() const {
+  return mesh_shape_from_name(mesh).value_or(MeshShape::Box);
+}
 
 glm::mat4 MeshRenderer::mesh_matrix() const {
   return glm::scale(glm::translate(transform().world_matrix(), mesh_offset), mesh_scale);

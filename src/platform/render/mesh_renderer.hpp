@@ -1,9 +1,8 @@
 #pragma once
 // Draws one built-in mesh (see mesh_shapes.hpp) at its object's pose, in one colour.
 
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "platform/core/reflection.hpp"
 #include "platform/render/mesh_shapes.hpp"
@@ -28,9 +27,9 @@ class MeshRenderer final : public Renderer {
   /// From mesh space to world space: the object's pose, then mesh_offset, then mesh_scale.
   [[nodiscard]] glm::mat4 mesh_matrix() const;
 
-  std::string mesh = "box";      ///< scene name of the shape
-  glm::vec3 mesh_scale{1.0F};    ///< scale of the mesh inside its object
-  glm::vec3 mesh_offset{0.0F};   ///< offset of the mesh inside its object, in the object's units
+  std::string mesh = "box";     ///< scene name of the shape
+  glm::vec3 mesh_scale{1.0F};   ///< scale of the mesh inside its object
+  glm::vec3 mesh_offset{0.0F};  ///< offset of the mesh inside its object, in the object's units
 };
 
 }  // namespace glide::platform

@@ -14,11 +14,10 @@
 // Triangles wind counter-clockwise seen from outside ((b - a) x (c - a) points outward).
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <optional>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace glide::platform {
 
@@ -45,7 +44,13 @@ struct MeshData {
   std::vector<std::uint16_t> indices;  ///< three per triangle
 };
 
+/// How finely curved shapes are cut: Full near the camera, Coarse where they are small on
+/// screen (half the segments around, half the rings). Flat shapes are the same at both.
+enum class MeshDetail { Full, Coarse };
+
 /// Builds the triangles of a shape.
-MeshData build_mesh(MeshShape shape);
+MeshData build_mesh(MeshShape shape, MeshDetail detail = MeshDetail::Full);
+/// Radius of the sphere about the origin that holds the whole shape.
+float mesh_bounding_radius(MeshShape shape);
 
 }  // namespace glide::platform

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/constants.hpp>
 
 #include "platform/core/transform.hpp"
@@ -14,8 +13,8 @@ namespace {
 
 // Air resistance of a paper flake: it soon stops rising and drifts down slowly.
 constexpr float kDrag = 1.6F;
-constexpr float kFlutter = 1.2F;        // sideways sway, units per second
-constexpr float kFlutterRate = 5.0F;    // radians per second
+constexpr float kFlutter = 1.2F;      // sideways sway, units per second
+constexpr float kFlutterRate = 5.0F;  // radians per second
 
 }  // namespace
 
@@ -32,14 +31,18 @@ void ParticleEffect::describe(TypeBuilder<ParticleEffect>& t) {
   t.field("max_particles", &ParticleEffect::max_particles);
 }
 
-void ParticleEffect::on_enable() { restart(); }
+void ParticleEffect::on_enable() {
+  restart();
+}
 
 void ParticleEffect::on_disable() {
   particles_.clear();
   emit_carry_ = 0.0F;
 }
 
-void ParticleEffect::update() { simulate(world().time().delta_time()); }
+void ParticleEffect::update() {
+  simulate(world().time().delta_time());
+}
 
 void ParticleEffect::restart() {
   particles_.clear();
@@ -72,10 +75,10 @@ void ParticleEffect::emit(int count) {
                                  glm::vec3(0.0F, 0.0F, 1e-3F));
     p.rotation = glm::angleAxis(uniform(0.0F, glm::two_pi<float>()), p.spin_axis);
     p.spin = uniform(4.0F, 12.0F);
-    const glm::vec3 c = colors.empty() ? glm::vec3(1.0F)
-                                       : colors[static_cast<std::size_t>(uniform(0.0F, 1.0F) *
-                                                                         static_cast<float>(colors.size())) %
-                                                colors.size()];
+    const glm::vec3 c =
+        colors.empty()
+            ? glm::vec3(1.0F)
+            : colors[static_cast<std::size_t>(uniform(0.0F, 1.0F) * static_cast<float>(colors.size())) % colors.size()];
     p.color = glm::vec4(c, 1.0F);
     p.size = size * 0.5F * uniform(0.7F, 1.15F);
     p.lifetime = std::max(lifetime, 0.01F) * uniform(0.75F, 1.0F);

@@ -4,11 +4,10 @@
 // paused); the renderer draws the flakes.
 
 #include <cstdint>
-#include <random>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <random>
+#include <vector>
 
 #include "platform/core/reflection.hpp"
 
@@ -21,11 +20,11 @@ struct Particle {
   glm::quat rotation{1.0F, 0.0F, 0.0F, 0.0F};
   glm::vec3 spin_axis{0.0F, 1.0F, 0.0F};
   glm::vec4 color{1.0F};
-  float spin = 0.0F;      ///< radians per second about spin_axis
-  float size = 0.1F;      ///< half the edge of the square flake
+  float spin = 0.0F;  ///< radians per second about spin_axis
+  float size = 0.1F;  ///< half the edge of the square flake
   float age = 0.0F;
   float lifetime = 1.0F;
-  float phase = 0.0F;     ///< flutter phase, so flakes do not sway in step
+  float phase = 0.0F;  ///< flutter phase, so flakes do not sway in step
 
   /// Half edge as drawn: flakes shrink away over the last fifth of their life instead of popping.
   [[nodiscard]] float drawn_size() const {

@@ -2,10 +2,9 @@
 // Scene-wide look: the clear colour, the ambient light and the fog. Scene files set it through the
 // "render" settings block; game code writes it too (a level turns its fog on at start-up).
 
-#include <string>
-
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/core/world.hpp"
 

@@ -28,6 +28,8 @@ Material& Renderer::material() {
   return *m;
 }
 
-glm::vec4 Renderer::color() const { return resolve()->color(); }
+glm::vec4 Renderer::color() const {
+  return resolve()->color();
+}
 
 }  // namespace glide::platform

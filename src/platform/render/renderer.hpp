@@ -2,9 +2,8 @@
 // Base of the components that draw something in the 3D scene, so that game code can find "the
 // renderer" of an object whatever it draws, and change its colour.
 
-#include <memory>
-
 #include <glm/glm.hpp>
+#include <memory>
 
 #include "platform/core/component.hpp"
 #include "platform/render/material.hpp"

@@ -2,11 +2,11 @@
 // A hidden offscreen window with a renderer, and helpers to build small scenes for pixel checks.
 // Without a GL context (no EGL here), tests that need one are skipped with SDL's reason.
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <memory>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"

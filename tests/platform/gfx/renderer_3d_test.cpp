@@ -160,6 +160,19 @@ TEST_P(RendererTest, SwitchedOffRenderersAndInactiveObjectsAreNotDrawn) {
   EXPECT_GT(blue.b, blue.r * 2) << rgb(blue);
 }
 
+TEST_P(RendererTest, OnlyWhatLiesOutsideTheViewIsSkipped) {
+  add_mesh(world, "Behind", MeshShape::Sphere, {0, 0, -10}, {1, 1, 1}, {0, 0, 1, 1});
+  add_mesh(world, "Far Left", MeshShape::Box, {-40, 0, 5}, {1, 1, 1}, {0, 0, 1, 1});
+  // Centred far to the right, but long enough to reach into the bottom of the view.
+  add_mesh(world, "Long", MeshShape::Box, {30, -2.5F, 8}, {64, 1, 1}, {0, 0, 1, 1});
+  const PixelImage image = draw();
+  EXPECT_EQ(renderer->stats().culled, 2);
+  EXPECT_EQ(renderer->stats().meshes, 3);
+  const glm::vec3 on_screen = camera->world_to_screen({-1, -2.5F, 7.5F});
+  const glm::u8vec4 p = image.pixel(static_cast<int>(on_screen.x), static_cast<int>(on_screen.y));
+  EXPECT_GT(p.b, p.r * 2) << rgb(p);
+}
+
 TEST_P(RendererTest, UiQuadsDrawOverTheSceneInScreenPixels) {
   const int w = size().x;
   // A progress bar filled to half the screen's width along the bottom, and a see-through panel.
@@ -170,7 +183,8 @@ TEST_P(RendererTest, UiQuadsDrawOverTheSceneInScreenPixels) {
   EXPECT_TRUE(near(image.pixel(w / 2 - 1, 10), {0, 1, 0, 1}));
   EXPECT_TRUE(near(image.pixel(w / 2 + 1, 10), glm::vec4(1.0F))) << "the rest of the bar shows the scene";
   EXPECT_TRUE(near(image.pixel(w / 4, 21), glm::vec4(1.0F)));
-  EXPECT_TRUE(near(image.pixel(4, 120), glm::vec4(0.5F), 3)) << "half black over fog white " << rgb(image.pixel(4, 120));
+  EXPECT_TRUE(near(image.pixel(4, 120), glm::vec4(0.5F), 3))
+      << "half black over fog white " << rgb(image.pixel(4, 120));
   EXPECT_EQ(image.pixel(4, 120).a, 255) << "the framebuffer stays opaque";
   EXPECT_EQ(renderer->stats().ui_quads, 2);
 }

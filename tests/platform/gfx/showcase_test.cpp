@@ -24,7 +24,8 @@ UiAtlas dot_atlas() {
   for (int y = 0; y < 32; ++y) {
     for (int x = 0; x < 32; ++x) {
       const float d = std::hypot(static_cast<float>(x) - 15.5F, static_cast<float>(y) - 15.5F);
-      a.alpha[static_cast<std::size_t>(y * 32 + x)] = static_cast<std::uint8_t>(std::clamp(14.0F - d, 0.0F, 1.0F) * 255.0F);
+      a.alpha[static_cast<std::size_t>(y * 32 + x)] =
+          static_cast<std::uint8_t>(std::clamp(14.0F - d, 0.0F, 1.0F) * 255.0F);
     }
   }
   a.version = 1;
@@ -53,8 +54,9 @@ void build_level(World& world) {
   add_mesh(world, "Pillar", MeshShape::Cylinder, {1.8F, 1.0F, 36}, {0.8F, 1.0F, 0.8F}, {0.8F, 0.55F, 1.0F, 1});
   add_mesh(world, "Ball", MeshShape::Sphere, {2.2F, 0.6F, 12}, {1.2F, 1.2F, 1.2F}, {0.6F, 0.4F, 1.0F, 1});
   for (int i = 0; i < 6; ++i) {
-    add_mesh(world, "Far Box", MeshShape::Box, {(i % 2 == 0 ? -1.5F : 1.5F), 0.75F, 45.0F + 6.0F * static_cast<float>(i)},
-             {1.5F, 1.5F, 1.5F}, {0.95F, 0.3F, 0.35F, 1});
+    add_mesh(world, "Far Box", MeshShape::Box,
+             {(i % 2 == 0 ? -1.5F : 1.5F), 0.75F, 45.0F + 6.0F * static_cast<float>(i)}, {1.5F, 1.5F, 1.5F},
+             {0.95F, 0.3F, 0.35F, 1});
   }
   // The rider: a capsule body sized by mesh_scale and lifted by mesh_offset, and a head.
   MeshRenderer& body = add_mesh(world, "Rider", MeshShape::Capsule, {0, 0, 3}, {1, 1, 1}, {0.15F, 0.7F, 0.7F, 1});
@@ -77,7 +79,8 @@ void build_ui(UiDrawList& ui, const UiAtlas& atlas, glm::vec2 screen) {
   // Level label panel and progress bar at the top, filled to 40 %.
   ui.quads.push_back({{w * 0.1F, h - 150}, {w * 0.9F, h - 60}, {}, {}, {1, 1, 1, 0.75F}, false});
   ui.quads.push_back({{w * 0.15F, h - 120}, {w * 0.85F, h - 95}, {}, {}, {0.85F, 0.87F, 0.92F, 1}, false});
-  ui.quads.push_back({{w * 0.15F, h - 120}, {w * (0.15F + 0.7F * 0.4F), h - 95}, {}, {}, {0.2F, 0.75F, 0.45F, 1}, false});
+  ui.quads.push_back(
+      {{w * 0.15F, h - 120}, {w * (0.15F + 0.7F * 0.4F), h - 95}, {}, {}, {0.2F, 0.75F, 0.45F, 1}, false});
   // A button at the bottom with three dots drawn from the atlas.
   ui.quads.push_back({{w * 0.25F, 120}, {w * 0.75F, 220}, {}, {}, {1.0F, 0.55F, 0.2F, 0.95F}, false});
   for (int i = 0; i < 3; ++i) {

@@ -1,10 +1,9 @@
 #include "platform/render/camera.hpp"
 
-#include <memory>
-
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <memory>
 
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
@@ -41,11 +40,9 @@ TEST_F(CameraTest, ScreenToViewportDividesByTheScreenSize) {
     glm::vec3 viewport;
   };
   const Case cases[] = {
-      {{256, 0, 10}, {0.25F, 0.0F, 10}},
-      {{512, 384, 10}, {0.5F, 0.5F, 10}},
-      {{128, 768, 10}, {0.125F, 1.0F, 10}},
-      {{0, 0, 0}, {0.0F, 0.0F, 0}},
-      {{2048, -384, 3}, {2.0F, -0.5F, 3}},  // outside the screen stays outside, unclamped
+      {{256, 0, 10}, {0.25F, 0.0F, 10}}, {{512, 384, 10}, {0.5F, 0.5F, 10}},  {{128, 768, 10}, {0.125F, 1.0F, 10}},
+      {{0, 0, 0}, {0.0F, 0.0F, 0}},      {{2048, -384, 3}, {2.0F, -0.5F, 3}},  // outside the screen stays outside,
+                                                                               // unclamped
   };
   for (const Case& c : cases) {
     const glm::vec3 v = cam.screen_to_viewport(c.pixels);

@@ -23,11 +23,15 @@ TEST(RenderSettings, TheSceneBlockSetsEveryValue) {
   World world;
   const auto* handler = TypeRegistry::global().settings("render");
   ASSERT_NE(handler, nullptr);
-  const nlohmann::json block = {
-      {"clear_color", {0.1, 0.2, 0.3, 1}},
-      {"ambient", {0.4, 0.5, 0.6}},
-      {"fog", {{"enabled", true}, {"mode", "exponential"}, {"color", {1, 0.9, 0.8, 1}}, {"start", 5}, {"end", 50},
-               {"density", 0.05}}}};
+  const nlohmann::json block = {{"clear_color", {0.1, 0.2, 0.3, 1}},
+                                {"ambient", {0.4, 0.5, 0.6}},
+                                {"fog",
+                                 {{"enabled", true},
+                                  {"mode", "exponential"},
+                                  {"color", {1, 0.9, 0.8, 1}},
+                                  {"start", 5},
+                                  {"end", 50},
+                                  {"density", 0.05}}}};
   ASSERT_EQ((*handler)(world, block), "");
   const RenderSettings& s = RenderSettings::of(world);
   EXPECT_EQ(s.clear_color, glm::vec4(0.1F, 0.2F, 0.3F, 1.0F));
@@ -94,8 +98,8 @@ TEST(FogSettings, SurfaceShareByDistance) {
   const FogSettings expo{true, FogMode::Exponential, {1, 1, 1, 1}, 0.0F, 0.0F, 0.1F};
   const FogSettings edge{true, FogMode::Linear, {1, 1, 1, 1}, 10.0F, 10.0F};
   const Case cases[] = {
-      {linear, 0.0F, 1.0F},   {linear, 15.0F, 1.0F},  {linear, 37.5F, 0.5F}, {linear, 60.0F, 0.0F},
-      {linear, 500.0F, 0.0F}, {off, 500.0F, 1.0F},    {expo, 0.0F, 1.0F},    {expo, 10.0F, 0.36787944F},
+      {linear, 0.0F, 1.0F},   {linear, 15.0F, 1.0F}, {linear, 37.5F, 0.5F}, {linear, 60.0F, 0.0F},
+      {linear, 500.0F, 0.0F}, {off, 500.0F, 1.0F},   {expo, 0.0F, 1.0F},    {expo, 10.0F, 0.36787944F},
       {edge, 9.9F, 1.0F},     {edge, 10.0F, 0.0F},
   };
   for (const Case& c : cases) {

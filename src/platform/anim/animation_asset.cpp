@@ -36,7 +36,8 @@ std::string num(float v) {
 
 /// Refuses keys that the format does not know, so a misspelt key is not silently ignored.
 void only_keys(const json& obj, std::initializer_list<const char*> allowed) {
-  for (const auto& [key, value] : obj.items()) {
+  for (const auto& item : obj.items()) {
+    const std::string& key = item.key();
     if (key == "comment") {
       continue;
     }
@@ -161,8 +162,10 @@ AnimState read_state(const json& s, std::size_t index, const std::string& layer_
         if (!tr.contains("rotation") && !tr.contains("position")) {
           throw Bad{track_entry + ": needs 'rotation' or 'position' keys"};
         }
-        for (const auto& [key, channel] :
+        for (const auto& entry_channel :
              {std::pair{"rotation", AnimChannel::Rotation}, std::pair{"position", AnimChannel::Position}}) {
+          const char* key = entry_channel.first;
+          const AnimChannel channel = entry_channel.second;
           if (!tr.contains(key)) {
             continue;
           }

@@ -70,7 +70,7 @@ bool PathCurve::build(const std::vector<glm::vec3>& points) {
   }
   points_ = distinct(points);
   const int segments = segment_count();
-  table_.reserve(static_cast<std::size_t>(segments * kSamplesPerSegment + 1));
+  table_.reserve(static_cast<std::size_t>(segments) * kSamplesPerSegment + 1);
   table_.push_back({0.0, 0.0});
   glm::dvec3 previous = eval(0.0);
   for (int s = 0; s < segments; ++s) {

@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <vector>
+
 namespace glide::platform {
 
 namespace {
@@ -11,9 +13,28 @@ struct ContextRequest {
   bool gles = false;
   int major = 3;
   int minor = 3;
+  int samples = 0;
 };
 
-void set_attributes(const ContextRequest& r, const WindowOptions& o) {
+// Desktop core first, then GLES 3.0 (phones, some drivers); each with the multisampling asked
+// for, then without it, as some drivers refuse a sample count they do not offer.
+std::vector<ContextRequest> context_requests(const WindowOptions& o) {
+  std::vector<ContextRequest> out;
+  for (const bool gles : {false, true}) {
+    if (!gles && o.force_gles) {
+      continue;
+    }
+    const int major = 3;
+    const int minor = gles ? 0 : 3;
+    if (o.msaa_samples > 0) {
+      out.push_back({gles, major, minor, o.msaa_samples});
+    }
+    out.push_back({gles, major, minor, 0});
+  }
+  return out;
+}
+
+void set_attributes(const ContextRequest& r) {
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, r.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, r.major);
@@ -23,10 +44,8 @@ void set_attributes(const ContextRequest& r, const WindowOptions& o) {
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  if (o.msaa_samples > 0) {
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, o.msaa_samples);
-  }
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, r.samples > 0 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, r.samples);
 }
 
 const char* gl_string(GLenum name) {
@@ -82,14 +101,11 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string
   }
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
 
-  // Desktop core first; phones and some drivers only offer GLES. Window and context are made
-  // together, as some platforms pick the pixel format when the window is made.
+  // Window and context are made together, as some platforms pick the pixel format when the
+  // window is made.
   std::string reasons;
-  for (const ContextRequest request : {ContextRequest{false, 3, 3}, ContextRequest{true, 3, 0}}) {
-    if (options.force_gles && !request.gles) {
-      continue;
-    }
-    set_attributes(request, options);
+  for (const ContextRequest& request : context_requests(options)) {
+    set_attributes(request);
     impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     options.size.x, options.size.y, flags);
     if (impl->window == nullptr) {
@@ -101,8 +117,8 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string
       impl->gles = request.gles;
       break;
     }
-    reasons +=
-        std::string(reasons.empty() ? "" : "; ") + (request.gles ? "GLES 3.0: " : "GL 3.3 core: ") + SDL_GetError();
+    reasons += std::string(reasons.empty() ? "" : "; ") + (request.gles ? "GLES 3.0" : "GL 3.3 core") +
+               (request.samples > 0 ? " x" + std::to_string(request.samples) : std::string()) + ": " + SDL_GetError();
     SDL_DestroyWindow(impl->window);
     impl->window = nullptr;
   }

@@ -22,7 +22,7 @@ struct WindowOptions {
   bool vsync = true;
   bool hidden = false;          ///< open without showing (tests, tools)
   bool force_gles = false;      ///< skip desktop GL and ask for GLES 3.0 straight away
-  int msaa_samples = 0;         ///< multisampling of the default framebuffer, 0 for none
+  int msaa_samples = 0;         ///< multisampling of the default framebuffer (0: none); dropped where refused
   bool mouse_as_touch = false;  ///< see InputPumpOptions
 };
 

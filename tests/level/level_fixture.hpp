@@ -120,7 +120,7 @@ inline std::string screens_scene(int complete_variants = 2, int rating_freq = 2,
     {"name": "Carrier", "components": [{"type": "PathFollower", "path": "Track", "speed": 5,
         "on_end": [{"target": "Rider", "component": "PLAYER", "operation": "lastpoint"}]}],
      "children": [
-       {"name": "Rider", "components": [{"type": "PLAYER", "cam": "Pivot"}, {"type": "Animator", "controller": "rider"}]},
+       {"name": "Rider", "components": [{"type": "PLAYER", "cam": "Pivot"}]},
        {"name": "Pivot", "position": [0, 1, 0]},
        {"name": "Rig", "components": [{"type": "camfollow"}], "children": [
          {"name": "Main Camera", "position": [0, 3, -6], "components": [{"type": "Camera", "main": true}]}]}

@@ -16,7 +16,7 @@ class PlayerPoseTest : public ::testing::Test {
     std::string scene = screens_scene();
     // Swap the bare rider for the real prefab with the same components.
     const std::string bare =
-        R"({"name": "Rider", "components": [{"type": "PLAYER", "cam": "Pivot"}, {"type": "Animator", "controller": "rider"}]})";
+        R"({"name": "Rider", "components": [{"type": "PLAYER", "cam": "Pivot"}]})";
     const std::string prefab =
         R"({"prefab": "rider", "name": "Rider", "components": [{"type": "PLAYER", "cam": "Pivot"}]})";
     scene.replace(scene.find(bare), bare.size(), prefab);

@@ -2,6 +2,7 @@
 // Field and method tables of component types: how scene files set fields and how buttons,
 // events and delayed calls reach operations by name.
 
+#include <cassert>
 #include <functional>
 #include <map>
 #include <memory>
@@ -144,6 +145,21 @@ class TypeBuilder {
   template <class U>
   void field(std::string name, std::vector<Handle<U>> T::*m);
   void field(std::string name, EventList T::*m);
+
+  /// Adds a check of the type's own to a field declared before: `extra` sees the value once its
+  /// kind is right and returns "" or what is wrong, so a scene with such a value is refused whole.
+  void check(const std::string& name, std::function<std::string(const nlohmann::json&)> extra) {
+    for (FieldInfo& f : info_->fields) {
+      if (f.name == name) {
+        f.check = [base = f.check, extra = std::move(extra)](const nlohmann::json& v, const RefResolver& r) {
+          std::string why = base(v, r);
+          return why.empty() ? extra(v) : why;
+        };
+        return;
+      }
+    }
+    assert(false && "check() names a field that was not declared");
+  }
 
   /// An operation reachable by name from buttons, events and delayed calls.
   void method(std::string name, void (T::*m)()) {

@@ -14,6 +14,7 @@ World::~World() {
   for (auto& object : objects_) {
     object->marked_for_destruction_ = true;
   }
+  any_destroyed_ = true;
   flush_destroyed();
   // Subsystems go last, newest first, after every component that may have used them.
   for (auto it = system_order_.rbegin(); it != system_order_.rend(); ++it) {
@@ -44,8 +45,7 @@ void World::destroy(GameObject& object) {
 }
 
 void World::flush_destroyed() {
-  if (!any_destroyed_ && std::none_of(objects_.begin(), objects_.end(),
-                                      [](const auto& o) { return o->marked_for_destruction_; })) {
+  if (!any_destroyed_) {
     return;
   }
   any_destroyed_ = false;
@@ -151,15 +151,9 @@ void World::record(const std::string& event, nlohmann::json fields) {
   trace_->record(time_.frame(), event, std::move(fields));
 }
 
-void World::guarded(Component& component, const char* hook, const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const std::exception& e) {
-    log_.warning(component.type().name + "." + hook + " on '" + component.game_object().name() +
-                 "' failed: " + e.what());
-  } catch (...) {
-    log_.warning(component.type().name + "." + hook + " on '" + component.game_object().name() + "' failed");
-  }
+void World::report_failure(Component& component, const char* hook, const char* what) {
+  log_.warning(component.type().name + "." + hook + " on '" + component.game_object().name() + "' failed" +
+               (what != nullptr ? std::string(": ") + what : std::string()));
 }
 
 void World::register_component(Component& c) {

@@ -3,6 +3,7 @@
 // phases of a frame that the frame loop runs in order.
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -130,10 +131,20 @@ class World {
   /// Runs the creation hooks of a component just attached (used by GameObject).
   void run_component_creation(Component& component);
   /// Calls a hook, turning an escaped exception into a warning that names the component.
-  void guarded(Component& component, const char* hook, const std::function<void()>& call);
+  template <class F>
+  void guarded(Component& component, const char* hook, F&& call) {
+    try {
+      call();
+    } catch (const std::exception& e) {
+      report_failure(component, hook, e.what());
+    } catch (...) {
+      report_failure(component, hook, nullptr);
+    }
+  }
 
  private:
   friend class GameObject;
+  void report_failure(Component& component, const char* hook, const char* what);
   void register_component(Component& component);
   void resume(std::size_t index);
 

@@ -81,8 +81,31 @@ Engine::Engine(const EngineOptions& options) : options_(options), world_(std::ma
 
 Engine::~Engine() = default;
 
-std::optional<SceneError> Engine::start(int build_index) { return scenes_->load_now(build_index); }
+std::optional<SceneError> Engine::check_loaded_scene(int loads_before) {
+  if (scenes_->load_count() == loads_before) {
+    return std::nullopt;
+  }
+  // Animation assets name bones of the scene's objects; only now can they be checked.
+  if (std::string why = bind_animators(*world_); !why.empty()) {
+    return SceneError{"", "", "", why};
+  }
+  return std::nullopt;
+}
 
-std::optional<SceneError> Engine::frame(double real_dt) { return loop_->run_frame(real_dt); }
+std::optional<SceneError> Engine::start(int build_index) {
+  const int before = scenes_->load_count();
+  if (auto err = scenes_->load_now(build_index)) {
+    return err;
+  }
+  return check_loaded_scene(before);
+}
+
+std::optional<SceneError> Engine::frame(double real_dt) {
+  const int before = scenes_->load_count();
+  if (auto err = loop_->run_frame(real_dt)) {
+    return err;
+  }
+  return check_loaded_scene(before);
+}
 
 }  // namespace glide::platform

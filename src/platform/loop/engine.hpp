@@ -72,6 +72,7 @@ class Engine {
   [[nodiscard]] const EngineOptions& options() const { return options_; }
 
  private:
+  std::optional<SceneError> check_loaded_scene(int loads_before);
   EngineOptions options_;
   std::unique_ptr<World> world_;
   std::unique_ptr<FrameLoop> loop_;

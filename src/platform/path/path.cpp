@@ -7,6 +7,19 @@
 
 namespace glide::platform {
 
+void Path::describe(TypeBuilder<Path>& t) {
+  t.field("points", &Path::points_);
+  // Refuse unusable points when the scene is read, before anything of it exists.
+  t.check("points", [](const nlohmann::json& v) {
+    std::vector<glm::vec3> points;
+    for (const auto& p : v) {
+      points.emplace_back(p[0].get<float>(), p[1].get<float>(), p[2].get<float>());
+    }
+    return PathCurve::check_points(points);
+  });
+}
+
+
 void Path::awake() {
   // The loader checks only that "points" is a list of 3-number lists; the rest is ours to say.
   if (const PathCurve& c = curve(); !c.valid()) {

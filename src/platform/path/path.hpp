@@ -20,7 +20,7 @@ namespace glide::platform {
 class Path final : public Component {
  public:
   static constexpr const char* kTypeName = "Path";
-  static void describe(TypeBuilder<Path>& t) { t.field("points", &Path::points_); }
+  static void describe(TypeBuilder<Path>& t);
 
   void awake() override;
 

@@ -14,6 +14,9 @@
 namespace glide::platform {
 
 std::string SceneError::line() const {
+  if (file.empty()) {
+    return message;  // the message names its own file and entry
+  }
   std::string out = file;
   if (!object.empty()) {
     out += ": object '" + object + "'";

@@ -50,6 +50,7 @@ std::optional<SceneError> SceneManager::load_now(int index) {
   if (auto err = loader_.load_document(*world_, doc, file)) {
     return err;
   }
+  ++loads_;
   world_->record("scene", {{"index", index}});
   return std::nullopt;
 }

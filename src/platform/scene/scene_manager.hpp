@@ -36,6 +36,8 @@ class SceneManager final : public System {
   /// Carries out a requested load (end of frame). Returns the error of a scene that did not load.
   std::optional<SceneError> process_pending();
   [[nodiscard]] bool load_pending() const { return pending_ >= 0; }
+  /// How many scenes have been loaded so far (a change tells that a load happened).
+  [[nodiscard]] int load_count() const { return loads_; }
   [[nodiscard]] const SceneLoader& loader() const { return loader_; }
 
  private:
@@ -44,6 +46,7 @@ class SceneManager final : public System {
   std::map<int, std::filesystem::path> files_;
   int active_ = -1;
   int pending_ = -1;
+  int loads_ = 0;
 };
 
 }  // namespace glide::platform

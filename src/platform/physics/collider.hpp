@@ -30,7 +30,9 @@ struct ColliderShape {
 /// or an ancestor; with none it is static. Solid colliders of a body are its shape; triggers
 /// never push anything and report overlaps. Triggers, the colliders of kinematic bodies and
 /// static colliders follow their transforms. The enabled switch (and the object's active switch)
-/// puts it into and out of the simulation; see PhysicsSystem for what happens to its contacts.
+/// puts it into and out of the simulation. Switched off (or destroyed, or its object switched
+/// off) while touching something, it drops those contacts without end events on either side, as
+/// in the engines our players know; switched on again while still touching, it begins them anew.
 ///
 /// The fields are read when the collider enters the simulation; after changing them at run time,
 /// call `refresh()`. The object's scale is followed by itself.

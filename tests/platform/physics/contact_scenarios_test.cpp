@@ -11,6 +11,7 @@
 #include "physics_fixture.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/physics/capsule_collider.hpp"
+#include "platform/physics/collider.hpp"
 #include "platform/physics/mesh_collider.hpp"
 #include "platform/physics/rigid_body.hpp"
 #include "platform/physics/sphere_collider.hpp"
@@ -343,6 +344,75 @@ TEST(ContactOrder, EndsComeBeforeBeginsWithinOneStep) {
   ASSERT_EQ(f.heard.size(), 3U);
   EXPECT_EQ(f.heard[1], (Heard{3, kTE, "Skate", "PieceA"}));
   EXPECT_EQ(f.heard[2], (Heard{3, kTB, "Skate", "PieceB"}));
+}
+
+
+/// Switches its object's collider off at its first contact with an "OBSTACLES" object, as a
+/// skate does when it crashes.
+class CrashOnObstacle final : public Component {
+ public:
+  static constexpr const char* kTypeName = "TestCrashOnObstacle";
+  void on_trigger_begin(const Contact& other) override {
+    if (other.tag == "OBSTACLES") {
+      game_object().get_component<Collider>()->set_enabled(false);
+    }
+  }
+};
+
+TEST(ContactHandlers, ColliderSwitchedOffInItsOwnHandlerEndsNothing) {
+  PhysicsFixture f;
+  GameObject& ground = f.object("Ground", {0.0F, -0.5F, 0.0F});
+  ground.set_tag("BASE");
+  box(ground, {10.0F, 1.0F, 10.0F});
+  GameObject& rock = f.object("Rock", {2.0F, 0.0F, 0.0F});
+  rock.set_tag("OBSTACLES");
+  box(rock, glm::vec3(0.5F));
+  GameObject& skate = f.object("Skate", {0.0F, 0.05F, 0.0F});
+  auto& collider = sphere(skate, 0.1F, true);
+  skate.add_component<CrashOnObstacle>();
+  f.listen(skate);
+  f.listen(ground);
+  f.listen(rock);
+  f.each_step(slide_x(skate, 1.0F, 0.2F));  // reaches the rock at x = 1.8 (step 4)
+  f.frames(8);
+  std::vector<Heard> want = {{1, kTB, "Skate", "Ground"}, {1, kTB, "Ground", "Skate"},
+                             {4, kTB, "Skate", "Rock"},   {4, kTB, "Rock", "Skate"}};
+  std::vector<Heard> got = f.heard;
+  std::sort(got.begin(), got.end());
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(got, want) << "the step that found both contacts delivers them; nothing ends afterwards";
+  EXPECT_FALSE(collider.enabled());
+  EXPECT_EQ(f.physics->contact_count(), 0U);
+}
+
+TEST(ContactHandlers, ReparentedTriggerKeepsItsContactAndReportsToItsNewBody) {
+  PhysicsFixture f;
+  GameObject& wall = f.object("Wall");
+  box(wall, glm::vec3(1.0F));
+  GameObject& first = f.object("First");
+  kinematic_body(first);
+  GameObject& second = f.object("Second", {0.0F, 5.0F, 0.0F});
+  kinematic_body(second);
+  GameObject& sensor = f.object("Sensor", glm::vec3(0.0F), &first);
+  sphere(sensor, 0.25F, true);
+  for (GameObject* o : {&first, &second, &sensor}) {
+    f.listen(*o);
+  }
+  f.each_step([&](int step) {
+    if (step == 3) {
+      sensor.transform().set_parent(&second.transform(), true);
+    }
+    if (step == 5) {
+      sensor.transform().set_local_position({0.0F, -3.0F, 0.0F});  // world y = 2: clear of the wall
+    }
+  });
+  f.frames(6);
+  std::vector<Heard> want = {{1, kTB, "Sensor", "Wall"}, {1, kTB, "First", "Wall"},
+                             {5, kTE, "Sensor", "Wall"}, {5, kTE, "Second", "Wall"}};
+  std::vector<Heard> got = f.heard;
+  std::sort(got.begin(), got.end());
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(got, want);
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ void MeshPass::draw_item(const Item& item, PassCounts& counts) {
   counts.triangles += r.count / 3;
 }
 
-void MeshPass::draw(World& world, const FrameView& view, PassCounts& counts) {
+void MeshPass::collect(World& world, const FrameView& view, PassCounts& counts) {
   opaque_.clear();
   blended_.clear();
   const std::array<glm::vec4, 6> planes = frustum_planes(view.view_projection);
@@ -133,14 +133,13 @@ void MeshPass::draw(World& world, const FrameView& view, PassCounts& counts) {
     item.color = r->color();
     (item.color.a < kOpaqueAlpha ? blended_ : opaque_).push_back(item);
   }
-  if (opaque_.empty() && blended_.empty()) {
-    return;
-  }
   // Near first: hidden fragments then fail the depth test before shading, which is most of the
   // cost on a software rasteriser.
   std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
   std::sort(blended_.begin(), blended_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+}
 
+void MeshPass::begin(const FrameView& view) {
   program_.use();
   glUniformMatrix4fv(program_.uniform("u_view_projection"), 1, GL_FALSE, glm::value_ptr(view.view_projection));
   glUniform3fv(program_.uniform("u_camera"), 1, glm::value_ptr(view.camera));
@@ -153,21 +152,36 @@ void MeshPass::draw(World& world, const FrameView& view, PassCounts& counts) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+}
+
+void MeshPass::draw_opaque(const FrameView& view, PassCounts& counts) {
+  if (opaque_.empty()) {
+    return;
+  }
+  begin(view);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   for (const Item& item : opaque_) {
     draw_item(item, counts);
   }
-  if (!blended_.empty()) {
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    for (const Item& item : blended_) {
-      draw_item(item, counts);
-    }
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
+  glFrontFace(GL_CCW);
+  glBindVertexArray(0);
+}
+
+void MeshPass::draw_blended(const FrameView& view, PassCounts& counts) {
+  if (blended_.empty()) {
+    return;
   }
+  begin(view);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (const Item& item : blended_) {
+    draw_item(item, counts);
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
   glFrontFace(GL_CCW);
   glBindVertexArray(0);
 }

@@ -30,6 +30,8 @@ struct FrameView {
   glm::vec3 ambient{0.45F};
   glm::vec3 light_dir{0.0F, -1.0F, 0.0F};
   glm::vec3 light_color{1.0F};
+  glm::vec3 clear_color{0.0F};
+  float haze_band = 0.0F;  ///< sine of the horizon haze's height; 0: no haze
 };
 
 /// Counts of what one frame drew.
@@ -54,7 +56,12 @@ class MeshPass {
 
   /// Builds the program and uploads the built-in shapes; "" or what failed.
   std::string init(bool gles);
-  void draw(World& world, const FrameView& view, PassCounts& counts);
+  /// Picks and sorts this frame's renderers.
+  void collect(World& world, const FrameView& view, PassCounts& counts);
+  /// The opaque surfaces, near to far.
+  void draw_opaque(const FrameView& view, PassCounts& counts);
+  /// The see-through surfaces, far to near, over everything opaque.
+  void draw_blended(const FrameView& view, PassCounts& counts);
 
  private:
   struct Range {
@@ -69,6 +76,7 @@ class MeshPass {
     MeshDetail detail = MeshDetail::Full;
   };
   void draw_item(const Item& item, PassCounts& counts);
+  void begin(const FrameView& view);
 
   Program program_;
   GLuint vao_ = 0;
@@ -80,6 +88,25 @@ class MeshPass {
   GLint u_color_ = -1;
   std::vector<Item> opaque_;
   std::vector<Item> blended_;
+};
+
+/// The horizon haze over the background (only where no surface was drawn).
+class SkyPass {
+ public:
+  SkyPass() = default;
+  ~SkyPass();
+  SkyPass(const SkyPass&) = delete;
+  SkyPass& operator=(const SkyPass&) = delete;
+  SkyPass(SkyPass&&) = delete;
+  SkyPass& operator=(SkyPass&&) = delete;
+
+  std::string init(bool gles);
+  void draw(const FrameView& view, PassCounts& counts);
+
+ private:
+  Program program_;
+  GLuint vao_ = 0;
+  GLuint vbo_ = 0;
 };
 
 /// The flakes of every active confetti effect.

@@ -64,6 +64,32 @@ void main() {
 }
 )";
 
+// A triangle over the whole screen at the far end of the depth range; each pixel works out
+// the height of its view ray above the horizon.
+const char* const kSkyVertex = R"(
+layout(location = 0) in vec2 a_ndc;
+uniform mat4 u_inverse_view_projection;
+out vec4 v_far;
+void main() {
+  // Linear across the screen: every corner has w = 1, so plain interpolation is exact.
+  v_far = u_inverse_view_projection * vec4(a_ndc, 1.0, 1.0);
+  gl_Position = vec4(a_ndc, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec4 v_far;
+uniform vec3 u_camera;
+uniform vec3 u_clear;
+uniform vec3 u_horizon;
+uniform float u_band;  // sine of the haze's height above the horizon
+out vec4 o_color;
+void main() {
+  vec3 ray = normalize(v_far.xyz / v_far.w - u_camera);
+  o_color = vec4(mix(u_horizon, u_clear, smoothstep(0.0, u_band, ray.y)), 1.0);
+}
+)";
+
 const char* const kFlatVertex = GLIDE_FOG_FUNCTION R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec4 a_color;

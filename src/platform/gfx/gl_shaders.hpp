@@ -7,6 +7,9 @@ namespace glide::platform::gl {
 /// Lit meshes: soft wrapped sun, hemisphere ambient, a faint rim, distance fog.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
+/// The background where nothing was drawn: clear colour fading to the fog colour at the horizon.
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
 /// Confetti: pre-shaded coloured triangles with fog.
 extern const char* const kFlatVertex;
 extern const char* const kFlatFragment;

@@ -51,6 +51,10 @@ gl::FrameView frame_view(World& world, const Camera& camera, glm::ivec2 drawable
   v.fog_color = fog.color;
   v.fog = fog_uniform(fog);
   v.ambient = settings.ambient;
+  v.clear_color = glm::vec3(settings.clear_color);
+  if (fog.enabled && settings.horizon_haze > 0.0F) {
+    v.haze_band = std::sin(glm::radians(std::min(settings.horizon_haze, 90.0F)));
+  }
   if (const Light* light = Light::main(world); light != nullptr) {
     v.light_dir = light->direction();
     v.light_color = light->radiance();
@@ -79,6 +83,7 @@ void keep_freed_memory() {
 
 struct Renderer3D::Impl {
   gl::MeshPass meshes;
+  gl::SkyPass sky;
   gl::ParticlePass particles;
   gl::UiPass ui;
   RenderStats stats;
@@ -92,7 +97,8 @@ std::unique_ptr<Renderer3D> Renderer3D::create(std::string& error) {
   keep_freed_memory();
   auto impl = std::make_unique<Impl>();
   impl->gles = !epoxy_is_desktop_gl();
-  for (std::string why : {impl->meshes.init(impl->gles), impl->particles.init(impl->gles), impl->ui.init(impl->gles)}) {
+  for (std::string why : {impl->meshes.init(impl->gles), impl->sky.init(impl->gles), impl->particles.init(impl->gles),
+                          impl->ui.init(impl->gles)}) {
     if (!why.empty()) {
       error = why;
       return nullptr;
@@ -114,7 +120,10 @@ void Renderer3D::draw(World& world, const UiDrawList& ui, glm::ivec2 drawable) {
   const Camera* camera = Camera::main(world);
   if (camera != nullptr) {
     const gl::FrameView view = frame_view(world, *camera, drawable);
-    m.meshes.draw(world, view, counts);
+    m.meshes.collect(world, view, counts);
+    m.meshes.draw_opaque(view, counts);
+    m.sky.draw(view, counts);
+    m.meshes.draw_blended(view, counts);
     m.particles.draw(world, view, counts);
   }
   m.ui.draw(world, ui, drawable, counts);

@@ -105,9 +105,15 @@ std::string RenderSettings::apply(const nlohmann::json& block) {
   glm::vec4 clear = clear_color;
   glm::vec3 amb = ambient;
   FogSettings f = fog;
+  float haze = horizon_haze;
   for (const auto& [key, value] : block.items()) {
     std::string why;
-    if (key == "clear_color") {
+    if (key == "horizon_haze") {
+      why = read_number(value, "horizon_haze", haze);
+      if (why.empty() && (haze < 0.0F || haze > 90.0F)) {
+        why = "horizon_haze: expected degrees from 0 to 90";
+      }
+    } else if (key == "clear_color") {
       why = read_vec<4>(value, "clear_color", clear);
     } else if (key == "ambient") {
       why = read_vec<3>(value, "ambient", amb);
@@ -123,6 +129,7 @@ std::string RenderSettings::apply(const nlohmann::json& block) {
   clear_color = clear;
   ambient = amb;
   fog = f;
+  horizon_haze = haze;
   return {};
 }
 
@@ -130,6 +137,7 @@ void RenderSettings::reset() {
   clear_color = RenderSettings().clear_color;
   ambient = RenderSettings().ambient;
   fog = FogSettings();
+  horizon_haze = 0.0F;
 }
 
 void register_render_settings() {

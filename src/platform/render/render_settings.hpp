@@ -41,6 +41,10 @@ class RenderSettings final : public System {
   glm::vec4 clear_color{0.62F, 0.82F, 0.98F, 1.0F};  ///< what the camera sees where nothing is drawn
   glm::vec3 ambient{0.45F, 0.45F, 0.5F};             ///< light that reaches every surface
   FogSettings fog;
+  /// While fog is on, the background fades from the fog colour at the horizon to the clear
+  /// colour this many degrees above it, so scenery lost in the fog does not stand out as flat
+  /// cut-outs against the sky. 0 (the default): the clear colour everywhere.
+  float horizon_haze = 0.0F;
 };
 
 /// Registers the "render" block of scene files (part of register_render_types()).

@@ -118,6 +118,30 @@ TEST_P(RendererTest, FogFadesWithDistanceAndTheClearColourShowsWhereNothingIs) {
   EXPECT_LT(clear_red.g, 90) << "no fog: the far box is as red as a near one " << rgb(clear_red);
 }
 
+TEST_P(RendererTest, HorizonHazeFadesTheBackgroundFromFogToClearColour) {
+  wall->set_enabled(false);
+  box->set_enabled(false);
+  RenderSettings& settings = RenderSettings::of(world);
+  settings.horizon_haze = 10.0F;
+  const int x = size().x / 2;
+  const int horizon = size().y / 2;  // a level camera: rays through the middle row are level
+  PixelImage image = draw();
+  EXPECT_TRUE(near(image.pixel(x, horizon - 20), glm::vec4(1.0F))) << "below the horizon: fog";
+  EXPECT_TRUE(near(image.pixel(x, horizon), glm::vec4(1.0F), 3)) << rgb(image.pixel(x, horizon));
+  EXPECT_TRUE(near(image.pixel(x, size().y - 2), kClear)) << "30 degrees up: the clear colour";
+  // About 5 degrees up: between the two.
+  const glm::vec3 five_up = camera->world_to_screen({0, std::tan(glm::radians(5.0F)) * 10.0F, 10});
+  const glm::u8vec4 mid = image.pixel(x, static_cast<int>(five_up.y));
+  EXPECT_GT(mid.r, 80) << rgb(mid);
+  EXPECT_LT(mid.r, 220) << rgb(mid);
+  // Surfaces cover it, and without fog there is no haze.
+  wall->set_enabled(true);
+  EXPECT_TRUE(near(draw().pixel(x, size().y - 2), glm::vec4(1.0F)));
+  wall->set_enabled(false);
+  settings.fog.enabled = false;
+  EXPECT_TRUE(near(draw().pixel(x, horizon), kClear));
+}
+
 TEST_P(RendererTest, PlusXIsOnTheRightAndPlusYAtTheTop) {
   box->set_enabled(false);
   add_mesh(world, "Right", MeshShape::Sphere, {2.5F, 0, 8}, {1.5F, 1.5F, 1.5F}, {0, 0, 1, 1});

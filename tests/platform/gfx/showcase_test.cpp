@@ -37,6 +37,7 @@ void build_level(World& world) {
   s.clear_color = {0.62F, 0.82F, 0.98F, 1.0F};
   s.ambient = {0.5F, 0.5F, 0.56F};
   testing::level_fog(world);
+  s.horizon_haze = 10.0F;
   add_light(world, {50, -30, 0});
   add_camera(world, {0, 4.5F, -5}, {18, 0, 0}, 60.0F);
 

@@ -25,6 +25,7 @@ TEST(RenderSettings, TheSceneBlockSetsEveryValue) {
   ASSERT_NE(handler, nullptr);
   const nlohmann::json block = {{"clear_color", {0.1, 0.2, 0.3, 1}},
                                 {"ambient", {0.4, 0.5, 0.6}},
+      {"horizon_haze", 12},
                                 {"fog",
                                  {{"enabled", true},
                                   {"mode", "exponential"},
@@ -36,6 +37,7 @@ TEST(RenderSettings, TheSceneBlockSetsEveryValue) {
   const RenderSettings& s = RenderSettings::of(world);
   EXPECT_EQ(s.clear_color, glm::vec4(0.1F, 0.2F, 0.3F, 1.0F));
   EXPECT_EQ(s.ambient, glm::vec3(0.4F, 0.5F, 0.6F));
+  EXPECT_FLOAT_EQ(s.horizon_haze, 12.0F);
   EXPECT_TRUE(s.fog.enabled);
   EXPECT_EQ(s.fog.mode, FogMode::Exponential);
   EXPECT_EQ(s.fog.color, glm::vec4(1.0F, 0.9F, 0.8F, 1.0F));
@@ -60,6 +62,9 @@ TEST(RenderSettings, ABadBlockSaysWhereAndChangesNothing) {
       {{{"fog", {{"start", "near"}}}}, "fog.start"},
       {{{"fog", {{"colour", {1, 1, 1, 1}}}}}, "fog.colour"},
       {{{"sky", 1}}, "sky"},
+      {{{"horizon_haze", -1}}, "horizon_haze"},
+      {{{"horizon_haze", 120}}, "horizon_haze"},
+      {{{"horizon_haze", "low"}}, "horizon_haze"},
       // A good key before a bad one is not applied either.
       {{{"ambient", {1, 1, 1}}, {"fog", {{"enabled", true}, {"end", "far"}}}}, "fog.end"},
   };
@@ -82,7 +87,9 @@ TEST(RenderSettings, KeysLeftOutKeepTheirValueAndResetRestoresDefaults) {
   EXPECT_TRUE(s.fog.enabled);
   EXPECT_FLOAT_EQ(s.fog.start, 20.0F);
   EXPECT_FLOAT_EQ(s.fog.end, 60.0F);
+  s.horizon_haze = 8.0F;
   s.reset();
+  EXPECT_FLOAT_EQ(s.horizon_haze, 0.0F);
   EXPECT_FALSE(s.fog.enabled);
   EXPECT_FLOAT_EQ(s.fog.start, 15.0F);
 }

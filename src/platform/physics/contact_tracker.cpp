@@ -51,7 +51,6 @@ void ContactTracker::update(btDispatcher& dispatcher, std::vector<ContactEvent>&
     const btCollisionObject* o0 = m->getBody0();
     const btCollisionObject* o1 = m->getBody1();
     const int points = m->getNumContacts();
-    bool trigger_pair = false;
     for (int k = 0; k < points; ++k) {
       const btManifoldPoint& pt = m->getContactPoint(k);
       if (pt.getDistance() >= PhysicsSystem::kTouchDistance) {
@@ -65,11 +64,11 @@ void ContactTracker::update(btDispatcher& dispatcher, std::vector<ContactEvent>&
       if (a->id > b->id) {
         std::swap(a, b);
       }
-      const bool trigger = a->trigger || b->trigger;
-      trigger_pair = trigger_pair || trigger;
-      found_.push_back({(std::uint64_t{a->id} << 32U) | b->id, a, b, trigger});
+      found_.push_back({(std::uint64_t{a->id} << 32U) | b->id, a, b, a->trigger || b->trigger});
     }
-    if (trigger_pair || (!o0->hasContactResponse() || !o1->hasContactResponse())) {
+    // Only triggers lack a contact response. Solid pairs keep their points: the solver warm-starts
+    // from them, and a sleeping body's resting contact lives on in them.
+    if (!o0->hasContactResponse() || !o1->hasContactResponse()) {
       m->clearManifold();
     }
   }

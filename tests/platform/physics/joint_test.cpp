@@ -23,7 +23,7 @@ enum class Shape { Box, Sphere, Capsule };
 enum class Link { None, Cone, Hinge };
 
 /// One bone of a standing rider, 1.9 m tall, hips at the parent's (0, 1, 0).
-struct BoneSpec {
+struct BoneLayout {
   const char* name;
   int parent;                 ///< index in the table, -1 for the rig's root object
   glm::vec3 local;
@@ -35,8 +35,8 @@ struct BoneSpec {
   glm::vec3 axis;
 };
 
-const std::vector<BoneSpec>& skeleton() {
-  static const std::vector<BoneSpec> bones = {
+const std::vector<BoneLayout>& skeleton() {
+  static const std::vector<BoneLayout> bones = {
       {"Hips", -1, {0, 1.0F, 0}, Shape::Box, {0.3F, 0.2F, 0.2F}, {}, Link::None, {}, {}},
       {"Spine", 0, {0, 0.25F, 0}, Shape::Box, {0.3F, 0.3F, 0.2F}, {}, Link::Cone, {0, -0.15F, 0}, {0, 1, 0}},
       {"Head", 1, {0, 0.3F, 0}, Shape::Sphere, {0.12F, 0, 0}, {0, 0.05F, 0}, Link::Cone, {0, -0.08F, 0}, {0, 1, 0}},
@@ -60,44 +60,44 @@ struct Rig {
 /// Builds the skeleton under `root` with kinematic bodies, as a rider's ragdoll is kept.
 Rig build_ragdoll(PhysicsFixture& f, GameObject& root) {
   Rig rig;
-  for (const BoneSpec& spec : skeleton()) {
-    GameObject* parent = spec.parent < 0 ? &root : rig.bones[static_cast<std::size_t>(spec.parent)];
-    GameObject& bone = f.object(spec.name, spec.local, parent);
+  for (const BoneLayout& layout : skeleton()) {
+    GameObject* parent = layout.parent < 0 ? &root : rig.bones[static_cast<std::size_t>(layout.parent)];
+    GameObject& bone = f.object(layout.name, layout.local, parent);
     auto& rb = bone.add_component<RigidBody>();
     rb.set_kinematic(true);
     rb.mass = 3.0F;
-    switch (spec.shape) {
+    switch (layout.shape) {
       case Shape::Box: {
         auto& b = bone.add_component<BoxCollider>();
-        b.size = spec.size;
-        b.center = spec.center;
+        b.size = layout.size;
+        b.center = layout.center;
         break;
       }
       case Shape::Sphere: {
         auto& s = bone.add_component<SphereCollider>();
-        s.radius = spec.size.x;
-        s.center = spec.center;
+        s.radius = layout.size.x;
+        s.center = layout.center;
         break;
       }
       case Shape::Capsule: {
         auto& c = bone.add_component<CapsuleCollider>();
-        c.radius = spec.size.x;
-        c.height = spec.size.y;
-        c.center = spec.center;
+        c.radius = layout.size.x;
+        c.height = layout.size.y;
+        c.center = layout.center;
         break;
       }
     }
-    RigidBody* parent_body = spec.parent < 0 ? nullptr : rig.bodies[static_cast<std::size_t>(spec.parent)];
-    if (spec.link == Link::Cone) {
+    RigidBody* parent_body = layout.parent < 0 ? nullptr : rig.bodies[static_cast<std::size_t>(layout.parent)];
+    if (layout.link == Link::Cone) {
       auto& j = bone.add_component<ConeTwistJoint>();
       j.connected_body = parent_body;
-      j.anchor = spec.anchor;
-      j.axis = spec.axis;
-    } else if (spec.link == Link::Hinge) {
+      j.anchor = layout.anchor;
+      j.axis = layout.axis;
+    } else if (layout.link == Link::Hinge) {
       auto& j = bone.add_component<HingeJoint>();
       j.connected_body = parent_body;
-      j.anchor = spec.anchor;
-      j.axis = spec.axis;
+      j.anchor = layout.anchor;
+      j.axis = layout.axis;
       j.use_limits = true;
       j.min_angle = -5.0F;
       j.max_angle = 130.0F;
@@ -129,14 +129,14 @@ TEST(Ragdoll, KinematicUntilReleasedThenFallsAndStaysJointed) {
   };
   std::vector<Anchor> anchors;
   for (std::size_t i = 0; i < skeleton().size(); ++i) {
-    const BoneSpec& spec = skeleton()[i];
-    if (spec.link == Link::None) {
+    const BoneLayout& layout = skeleton()[i];
+    if (layout.link == Link::None) {
       continue;
     }
-    GameObject* parent = rig.bones[static_cast<std::size_t>(spec.parent)];
-    const glm::vec3 world = point_of(*rig.bones[i], spec.anchor);
+    GameObject* parent = rig.bones[static_cast<std::size_t>(layout.parent)];
+    const glm::vec3 world = point_of(*rig.bones[i], layout.anchor);
     const glm::vec3 in_parent = glm::vec3(glm::inverse(parent->transform().world_matrix()) * glm::vec4(world, 1.0F));
-    anchors.push_back({rig.bones[i], parent, spec.anchor, in_parent});
+    anchors.push_back({rig.bones[i], parent, layout.anchor, in_parent});
   }
   std::vector<glm::vec3> rest;
   for (GameObject* b : rig.bones) {

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "service_fixture.hpp"
+#include "services/ads_controller.hpp"
+#include "services/ads_state_controller.hpp"
+#include "services/rating_controller.hpp"
+#include "services/social_controller.hpp"
+
+namespace glide::testing {
+namespace {
+
+/// One service type: its name in scene files, and the component its class-wide instance holds
+/// (null where the instance is private).
+struct ServiceType {
+  const char* name;
+  std::function<platform::Component*()> instance;
+};
+
+const ServiceType kServices[] = {
+    {"AdsController", [] { return services::AdsController::instance.get(); }},
+    {"AdsStateController", [] { return services::AdsStateController::instance.get(); }},
+    {"RatingController", [] { return services::RatingController::instance.get(); }},
+    {"SocialController", nullptr},
+};
+
+class SingleInstanceTest : public ::testing::Test {
+ protected:
+  void open(const ServiceType& type) {
+    game.reset();
+    const std::string components = std::string(R"([{"type": ")") + type.name + R"("}])";
+    assets = std::make_unique<FixtureAssets>(std::map<std::string, std::string>{
+        {"00-a.json", object_scene("First", components)},
+        {"01-b.json", object_scene("Second", components)},
+        {"02-c.json", object_scene("Filler", "[]")}});
+    game = std::make_unique<Game>(assets->root(), assets->data());
+    // Activated, so the activation check sends no request.
+    game->store().set_int("CHECKED_STs", 1);
+    game->start(0);
+    game->run(1);
+  }
+  void load(int index) {
+    game->engine().scenes().load_scene(index);
+    game->run(2);
+  }
+  platform::Component* on(const std::string& object) {
+    platform::GameObject* o = game->world().find(object);
+    return o != nullptr && !o->components().empty() ? o->components().front().get() : nullptr;
+  }
+  std::unique_ptr<FixtureAssets> assets;
+  std::unique_ptr<Game> game;
+};
+
+TEST_F(SingleInstanceTest, TheFirstLiveCopySurvivesAndLaterCopiesRemoveTheirObjects) {
+  for (const ServiceType& type : kServices) {
+    open(type);
+    platform::Component* first = on("First");
+    ASSERT_NE(first, nullptr) << type.name;
+    load(1);
+    EXPECT_EQ(on("Second"), nullptr) << type.name;
+    EXPECT_EQ(on("First"), first) << type.name;
+    if (type.instance) {
+      EXPECT_EQ(type.instance(), first) << type.name;
+    }
+  }
+}
+
+TEST_F(SingleInstanceTest, ACopyWhoseObjectWasDestroyedCountsAsEmpty) {
+  for (const ServiceType& type : kServices) {
+    open(type);
+    game->world().destroy(game->object("First"));
+    game->run(1);
+    load(1);
+    platform::Component* second = on("Second");
+    ASSERT_NE(second, nullptr) << type.name << ": the new copy takes over";
+    if (type.instance) {
+      EXPECT_EQ(type.instance(), second) << type.name;
+    }
+    load(2);
+    EXPECT_EQ(on("Second"), second) << type.name << ": and survives the next load";
+  }
+}
+
+}  // namespace
+}  // namespace glide::testing

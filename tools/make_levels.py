@@ -198,18 +198,18 @@ LEVEL_2 = {
         ("spring_pad", 87), ("obstacle_bar", 118), ("obstacle_gate", 126), ("obstacle_bar", 134),
         ("obs_marker", 140),
     ],
-    "finish": 170,
+    "finish": 178.6,
 }
 
 LEVEL_3 = {
-    "ground": [(-10, 36), (44, 80), (95, 130), (139, 230)],
+    "ground": [(-10, 36), (44, 80), (91, 130), (138, 230)],
     "pieces": [
         ("obstacle_bar", 12), ("obstacle_gate", 18), ("speed_pad", 24), ("jump_ramp", 34.6),
         ("obstacle_gate", 58), ("obstacle_bar", 64), ("spring_pad", 77), ("obs_marker", 100),
         ("obstacle_bar", 106), ("speed_pad", 112), ("jump_ramp", 128.6), ("obstacle_gate", 150),
         ("obstacle_bar", 158),
     ],
-    "finish": 190,
+    "finish": 210.2,
 }
 
 if __name__ == "__main__":

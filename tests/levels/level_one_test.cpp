@@ -46,6 +46,35 @@ TEST(LevelOne, AGoodRunStraddlesSqueezesJumpsAndFinishes) {
   EXPECT_EQ(events(run, "review"), 0) << "one level end requests no review";
 }
 
+/// Good runs of the other levels, keyed on the jump log lines like level 1's.
+TEST(Levels, EachLevelCanBeFinished) {
+  struct Case {
+    int level;
+    const char* script;
+    int jumps;    // ramps taken
+    int springs;  // spring pads taken
+  };
+  const Case cases[] = {
+      {2, R"([{"frame": 5, "tap": "TitleButton"}, {"frame": 100, "press": [0.5, 0.3]},
+              {"frame": 200, "drag": [0.72, 0.3]}, {"frame": 245, "drag": [0.5, 0.3]},
+              {"after": "JUMP", "frames": 10, "drag": [0.72, 0.3]}, {"after": "111", "frames": 0, "drag": [0.72, 0.3]},
+              {"after": "111", "frames": 40, "drag": [0.5, 0.3]}, {"frame": 800, "drag": [0.72, 0.3]}])",
+       1, 1},
+      {3, R"([{"frame": 5, "tap": "TitleButton"}, {"frame": 60, "press": [0.5, 0.3]},
+              {"frame": 80, "drag": [0.72, 0.3]}, {"frame": 175, "drag": [0.5, 0.3]},
+              {"after": "111", "frames": 42, "drag": [0.72, 0.3]}, {"after": "JUMP", "frames": 0, "drag": [0.5, 0.3]},
+              {"after": "111", "frames": 30, "drag": [0.72, 0.3]}])",
+       2, 1},
+  };
+  for (const Case& c : cases) {
+    const RunRecord run = play_level(c.level, c.script, 2000, fresh_data_dir("level" + std::to_string(c.level)));
+    EXPECT_EQ(run.count("LC"), 1) << "level " << c.level << ": " << run.summary();
+    EXPECT_EQ(run.count("LF"), 0) << "level " << c.level << ": " << run.summary();
+    EXPECT_EQ(run.count("JUMP"), c.jumps) << "level " << c.level;
+    EXPECT_EQ(run.count("11"), c.springs) << "level " << c.level;
+  }
+}
+
 TEST(LevelOne, TimeStandsStillUntilTheTitleButton) {
   const RunRecord run = play_level(1, R"([{"frame": 60, "tap": "TitleButton"}])", 120, fresh_data_dir("title"));
   EXPECT_FLOAT_EQ(run.rider[59].z, run.rider[2].z);

@@ -35,7 +35,9 @@ struct ColliderShape {
 /// in the engines our players know; switched on again while still touching, it begins them anew.
 ///
 /// The fields are read when the collider enters the simulation; after changing them at run time,
-/// call `refresh()`. The object's scale is followed by itself.
+/// call `refresh()`. The object's scale is followed by itself. A solid collider on a child object
+/// of its body keeps the place it had relative to the body when the body took it in; `refresh()`
+/// takes the new place.
 class Collider : public Component {
  public:
   Collider() = default;

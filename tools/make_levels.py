@@ -179,6 +179,10 @@ def level(index, name, length, layout, palette, ground_color, kerb_color, sky, s
     print("wrote", os.path.relpath(path))
 
 
+# "finish" is where the rider stops after a good run (the jumps carry it ahead of its path); the
+# arch stands a little before that, so the camera's swing round the dancer stays clear of it.
+FINISH_BEFORE_STOP = 8.0
+
 LEVEL_1 = {
     "ground": [(-10, 50), (56, 96), (108, 200)],
     "pieces": [
@@ -187,7 +191,7 @@ LEVEL_1 = {
         ("obstacle_bar", 70), ("speed_pad", 78), ("spring_pad", 93), ("obs_marker", 112),
         ("obstacle_gate", 122), ("obstacle_bar", 132),
     ],
-    "finish": 168.5,
+    "finish": 168.5 - FINISH_BEFORE_STOP,
 }
 
 LEVEL_2 = {
@@ -198,7 +202,7 @@ LEVEL_2 = {
         ("spring_pad", 87), ("obstacle_bar", 118), ("obstacle_gate", 126), ("obstacle_bar", 134),
         ("obs_marker", 140),
     ],
-    "finish": 178.6,
+    "finish": 178.6 - FINISH_BEFORE_STOP,
 }
 
 LEVEL_3 = {
@@ -209,7 +213,7 @@ LEVEL_3 = {
         ("obstacle_bar", 106), ("speed_pad", 112), ("jump_ramp", 128.6), ("obstacle_gate", 150),
         ("obstacle_bar", 158),
     ],
-    "finish": 210.2,
+    "finish": 210.2 - FINISH_BEFORE_STOP,
 }
 
 if __name__ == "__main__":

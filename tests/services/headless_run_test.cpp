@@ -1,0 +1,184 @@
+// The game's executable run headless from the start-up scene over fixture levels: what the
+// trace of a whole run shows of the services and the way from level to level.
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "service_fixture.hpp"
+#include "tiny_http_server.hpp"
+
+namespace glide::testing {
+namespace {
+
+/// The start-up scene with every service and the stored-level loader. The activation check asks
+/// a port nothing listens on, so its fetch fails quickly and advertising starts.
+std::string start_scene(bool testing) {
+  const std::string link = "http://127.0.0.1:" + std::to_string(platform::webtest::closed_port()) + "/state";
+  return R"({"objects": [
+    {"name": "Services", "components": [
+      {"type": "AdsController", "testing": )" +
+         std::string(testing ? "true" : "false") + R"(},
+      {"type": "AdsStateController", "stateLink": ")" + link + R"("},
+      {"type": "RatingController"},
+      {"type": "SocialController"}]},
+    {"name": "Level Loader", "components": [{"type": "CorrectSceneLoader"}]}]})";
+}
+
+/// A button on the screens that calls one operation of the screen manager.
+nlohmann::json button(const std::string& name, const std::string& operation) {
+  return {{"name", name},
+          {"components",
+           {{{"type", "UiRect"}, {"size", {360, 120}}},
+            {{"type", "Image"}},
+            {{"type", "Button"},
+             {"on_click", {{{"target", "Canvas"}, {"component", "UIMANAGER"}, {"operation", operation}}}}}}}};
+}
+
+/// A level: the fixture's screens with the title, next and retry buttons on their panels.
+std::string level_scene() {
+  nlohmann::json scene = nlohmann::json::parse(screens_scene());
+  for (auto& object : scene["objects"]) {
+    if (object["name"] != "Canvas") {
+      continue;
+    }
+    for (auto& child : object["children"]) {
+      if (child["name"] == "Title") {
+        child["children"] = {button("TitleButton", "title")};
+      } else if (child["name"] == "Complete") {
+        child["children"].push_back(button("NextButton", "next"));
+      } else if (child["name"] == "Failed") {
+        child["children"].push_back(button("RetryButton", "retry"));
+      }
+    }
+  }
+  return scene.dump();
+}
+
+class HeadlessRunTest : public ::testing::Test {
+ protected:
+  void make_device(bool testing) {
+    assets = std::make_unique<FixtureAssets>(std::map<std::string, std::string>{
+        {"00-start.json", start_scene(testing)}, {"01-level.json", level_scene()}, {"02-level.json", level_scene()}});
+  }
+  /// Runs the executable for `frames` frames with a scripted input; returns its exit status and
+  /// leaves the trace's lines in `trace`.
+  int run(int frames, const nlohmann::json& script) {
+    const std::filesystem::path dir = assets->root();
+    const std::filesystem::path input = dir / "input.json";
+    const std::filesystem::path trace_file = dir / "trace.jsonl";
+    std::ofstream(input) << script.dump();
+    std::filesystem::remove(trace_file);
+    const std::string command = std::string(GLIDE_EXECUTABLE) + " --headless --frames " + std::to_string(frames) +
+                                " --assets " + dir.string() + " --data-dir " + assets->data().string() +
+                                " --input " + input.string() + " --trace " + trace_file.string() + " 2>" +
+                                (dir / "stderr.txt").string();
+    const int status = std::system(command.c_str());
+    trace.clear();
+    std::ifstream in(trace_file);
+    for (std::string line; std::getline(in, line);) {
+      trace.push_back(nlohmann::json::parse(line));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  /// The trace lines of `event` whose `key` is `value`.
+  [[nodiscard]] std::vector<nlohmann::json> lines(const std::string& event, const std::string& key = {},
+                                                  const nlohmann::json& value = {}) const {
+    std::vector<nlohmann::json> out;
+    for (const auto& line : trace) {
+      if (line["event"] == event && (key.empty() || line[key] == value)) {
+        out.push_back(line);
+      }
+    }
+    return out;
+  }
+  [[nodiscard]] std::vector<int> scenes() const {
+    std::vector<int> out;
+    for (const auto& line : lines("scene")) {
+      out.push_back(line["index"].get<int>());
+    }
+    return out;
+  }
+  [[nodiscard]] std::uint64_t frame_of_log(const std::string& text) const {
+    const auto found = lines("log", "text", text);
+    return found.empty() ? 0 : found.front()["frame"].get<std::uint64_t>();
+  }
+
+  std::unique_ptr<FixtureAssets> assets;
+  std::vector<nlohmann::json> trace;
+};
+
+TEST_F(HeadlessRunTest, AFreshInstallPlaysLevelOneToTheEndAndNextLoadsLevelTwo) {
+  make_device(false);
+  const nlohmann::json script = nlohmann::json::parse(
+      R"([{"frame": 5, "tap": "TitleButton"}, {"after": "LC", "frames": 30, "tap": "NextButton"}])");
+  ASSERT_EQ(run(900, script), 0);
+  EXPECT_EQ(scenes(), (std::vector<int>{0, 1, 2}));
+  const std::uint64_t lc = frame_of_log("LC");
+  ASSERT_GT(lc, 5U) << "level 1 was played to its end";
+  const auto level = lines("store", "key", "Level");
+  ASSERT_EQ(level.size(), 1U);
+  EXPECT_EQ(level[0]["value"], 2);
+  // The tap's release clicks in the input phase of frame lc + 31, before that frame's clock
+  // advances, so what the click writes carries frame lc + 30; the load ends frame lc + 31.
+  EXPECT_EQ(level[0]["frame"], lc + 30) << "within 30 s of the start: the callback runs at once";
+  EXPECT_EQ(lines("scene", "index", 2).front()["frame"], lc + 31);
+  EXPECT_EQ(lines("store", "key", "CHECKED_STs").size(), 1U) << "the failed fetch activated advertising";
+
+  // The next start of the app resumes at level 2.
+  ASSERT_EQ(run(5, nlohmann::json::array()), 0);
+  EXPECT_EQ(scenes(), (std::vector<int>{0, 2}));
+}
+
+TEST_F(HeadlessRunTest, InTestModeTheBannerShowsOnlyOncePlayHasStarted) {
+  make_device(true);
+  ASSERT_EQ(run(240, nlohmann::json::parse(R"([{"frame": 120, "tap": "TitleButton"}])")), 0);
+  const auto init = lines("ads", "call", "initialize");
+  ASSERT_FALSE(init.empty());
+  EXPECT_EQ(init.front()["test_mode"], true);
+  EXPECT_EQ(init.front()["frame"], 0) << "advertising starts when the start-up scene is created";
+  const auto banner = lines("ads", "call", "banner_show");
+  ASSERT_EQ(banner.size(), 1U);
+  // The banner filled after 1 s of real time, but its routine counts game time, which stands still
+  // behind the title page; about half a second of play after the title, it shows.
+  const auto frame = banner[0]["frame"].get<std::uint64_t>();
+  EXPECT_GT(frame, 120U);
+  EXPECT_LE(frame, 150U);
+}
+
+TEST_F(HeadlessRunTest, AnInterstitialAfterNextIsSkippedByItsControlAndTheLevelLoadsOnce) {
+  // Play starts after 30 s of real time, so the interstitial at the level's end is shown.
+  make_device(false);
+  ASSERT_EQ(run(2700, nlohmann::json::parse(R"([{"frame": 1900, "tap": "TitleButton"}])")), 0);
+  const std::uint64_t lc = frame_of_log("LC");
+  ASSERT_GT(lc, 1900U);
+
+  make_device(false);
+  nlohmann::json script = nlohmann::json::array();
+  script.push_back({{"frame", 1900}, {"tap", "TitleButton"}});
+  script.push_back({{"frame", lc + 30}, {"tap", "NextButton"}});
+  script.push_back({{"frame", lc + 60}, {"tap", "NextButton"}});  // under the ad: must not click
+  script.push_back({{"frame", lc + 90}, {"tap", "AdSkipButton"}});
+  ASSERT_EQ(run(static_cast<int>(lc) + 150, script), 0);
+  EXPECT_EQ(frame_of_log("LC"), lc) << "the run is reproducible";
+  const auto shows = lines("ads", "call", "show");
+  ASSERT_EQ(shows.size(), 1U);
+  EXPECT_EQ(shows[0]["frame"], lc + 30);
+  const auto finish = lines("ad_report", "kind", "finish");
+  ASSERT_EQ(finish.size(), 1U);
+  EXPECT_EQ(finish[0]["result"], "skipped");
+  // Pressed at lc + 90 and released at lc + 91, before that frame runs; the frame's clock phase
+  // delivers the report.
+  EXPECT_EQ(finish[0]["frame"], lc + 91);
+  EXPECT_EQ(scenes(), (std::vector<int>{0, 1, 2}));
+  const auto level = lines("store", "key", "Level");
+  ASSERT_EQ(level.size(), 1U);
+  EXPECT_EQ(level[0]["frame"], lc + 91);
+}
+
+}  // namespace
+}  // namespace glide::testing

@@ -41,7 +41,9 @@ class OverlayInput final : public platform::System {
   Control pressed = Control::None;
 };
 
-UiScreenRect box(glm::vec2 min, glm::vec2 size) { return {min, min + size}; }
+UiScreenRect box(glm::vec2 min, glm::vec2 size) {
+  return {min, min + size};
+}
 
 /// Which control (if any) of the overlays on screen now is under `p`.
 Control control_at(platform::World& world, const ServiceOverlayLayout& layout, glm::vec2 p) {
@@ -109,8 +111,8 @@ void ad_items(std::vector<OverlayItem>& out, const platform::AdService& ads, con
   const std::string& placement = ads.showing_placement();
   const bool rewarded = placement == platform::AdService::kRewardedPlacement;
   const float half = l.ad_title.size().y * 0.5F;
-  label(out, rewarded ? "Rewarded video" : "Advertisement", {{l.ad_title.min.x, l.ad_title.min.y + half}, l.ad_title.max},
-        64.0F * s, kLightText);
+  label(out, rewarded ? "Rewarded video" : "Advertisement",
+        {{l.ad_title.min.x, l.ad_title.min.y + half}, l.ad_title.max}, 64.0F * s, kLightText);
   label(out, placement + (ads.test_mode() ? " \u00b7 test ad" : ""),
         {l.ad_title.min, {l.ad_title.max.x, l.ad_title.min.y + half}}, 30.0F * s, kDimText);
   // Whole seconds, rounded up, so the count reads 3, 2, 1 and never 0 while the ad is up.

@@ -3,12 +3,11 @@
 // the banner strip, the full-screen ad with its countdown and skip control, and the rating card.
 // They have no scene objects; they are drawn as UI overlays over every canvas.
 
+#include <glm/glm.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/ui/text.hpp"
 #include "platform/ui/ui_rect.hpp"
@@ -28,13 +27,13 @@ inline constexpr const char* kReviewDismissControl = "ReviewCardButton";
 /// Where the overlays sit on a screen, in screen pixels ((0, 0) at the bottom left). Laid out on
 /// a 720 x 1280 portrait reference, scaled uniformly to fit the screen.
 struct ServiceOverlayLayout {
-  float scale = 1.0F;                   ///< screen pixels per reference pixel
-  platform::UiScreenRect banner{};      ///< the banner strip, bottom centre
-  platform::UiScreenRect ad_screen{};   ///< the full-screen ad
-  platform::UiScreenRect ad_title{};    ///< the ad's title block, centred
-  platform::UiScreenRect countdown{};   ///< "Ad ends in N", top left
-  platform::UiScreenRect skip{};        ///< the skip control, top right
-  platform::UiScreenRect card{};        ///< the rating card, centred
+  float scale = 1.0F;                  ///< screen pixels per reference pixel
+  platform::UiScreenRect banner{};     ///< the banner strip, bottom centre
+  platform::UiScreenRect ad_screen{};  ///< the full-screen ad
+  platform::UiScreenRect ad_title{};   ///< the ad's title block, centred
+  platform::UiScreenRect countdown{};  ///< "Ad ends in N", top left
+  platform::UiScreenRect skip{};       ///< the skip control, top right
+  platform::UiScreenRect card{};       ///< the rating card, centred
   platform::UiScreenRect card_title{};
   platform::UiScreenRect card_stars{};  ///< the row of five rating stars
   platform::UiScreenRect dismiss{};     ///< the card's dismiss control
@@ -49,7 +48,7 @@ struct OverlayItem {
   Kind kind = Kind::Quad;
   platform::UiScreenRect rect{};
   glm::vec4 color{1.0F};
-  std::string text;  ///< labels only
+  std::string text;   ///< labels only
   float size = 0.0F;  ///< labels: pixel height
   platform::TextAlign align = platform::TextAlign::Center;
 };

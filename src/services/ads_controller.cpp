@@ -35,7 +35,9 @@ void AdsController::reset_class_state() {
   lastInterstitialTime = 0.0F;
 }
 
-platform::AdService* AdsController::ads() const { return world().system<platform::AdService>(); }
+platform::AdService* AdsController::ads() const {
+  return world().system<platform::AdService>();
+}
 
 void AdsController::awake() {
   platform::KeyValueStore* store = world().system<platform::KeyValueStore>();
@@ -51,7 +53,9 @@ void AdsController::awake() {
   }
 }
 
-void AdsController::InitSingleton() { claim_single_instance(instance, *this); }
+void AdsController::InitSingleton() {
+  claim_single_instance(instance, *this);
+}
 
 void AdsController::InitAds() {
   if (platform::AdService* service = ads()) {
@@ -106,7 +110,9 @@ bool AdsController::isRewardedVideoReady() const {
 // keeps calling it until then (a scene load's copy hears the next frame's reports). Its fields
 // hold only the idle callbacks, but its error warnings would double the instance's, so a copy
 // whose object is on its way out hears nothing.
-bool AdsController::listening() const { return !game_object().marked_for_destruction(); }
+bool AdsController::listening() const {
+  return !game_object().marked_for_destruction();
+}
 
 void AdsController::on_ad_ready(const std::string& placement) {
   if (listening()) {
@@ -134,7 +140,9 @@ void AdsController::on_ad_finish(const std::string& placement, AdResult result) 
 
 void AdsController::OnAdReady(const std::string& /*placement*/) {}
 
-void AdsController::OnAdError(const std::string& message) { world().log().warning(message); }
+void AdsController::OnAdError(const std::string& message) {
+  world().log().warning(message);
+}
 
 void AdsController::OnAdStart(const std::string& /*placement*/) {}
 

@@ -6,7 +6,9 @@
 
 namespace glide::services {
 
-void SocialController::awake() { claim_single_instance(instance, *this); }
+void SocialController::awake() {
+  claim_single_instance(instance, *this);
+}
 
 void SocialController::on_enable() {
   if (auto* analytics = world().system<platform::AnalyticsSdk>()) {
@@ -51,6 +53,8 @@ void SocialController::OnInitComplete() {
   world().log().info(kInitFailedLine);
 }
 
-void SocialController::OnHideGame(bool shown) { world().set_time_scale(shown ? 1.0F : 0.0F); }
+void SocialController::OnHideGame(bool shown) {
+  world().set_time_scale(shown ? 1.0F : 0.0F);
+}
 
 }  // namespace glide::services

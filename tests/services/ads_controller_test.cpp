@@ -43,7 +43,8 @@ class AdsControllerTest : public ::testing::Test {
       scenes["00-ads.json"] = R"({"objects": [
           {"name": "Ads", "components": [{"type": "AdsController"}]},
           {"name": "Level Loader", "components": [{"type": "CorrectSceneLoader"}]}]})";
-      scenes["01-level.json"] = R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "UIMANAGER"}]}]})";
+      scenes["01-level.json"] =
+          R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "UIMANAGER"}]}]})";
       scenes["02-level.json"] = scenes["01-level.json"];
     }
     assets = std::make_unique<FixtureAssets>(scenes);

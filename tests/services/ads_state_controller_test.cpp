@@ -26,7 +26,8 @@ std::string start_scene(const std::string& link, bool testing = false, bool load
   std::string s = R"({"objects": [{"name": "Services", "components": [
       {"type": "AdsController", "testing": )" +
                   std::string(testing ? "true" : "false") + R"(},
-      {"type": "AdsStateController", "stateLink": ")" + link + R"("}]})";
+      {"type": "AdsStateController", "stateLink": ")" +
+                  link + R"("}]})";
   if (loader) {
     s += R"(, {"name": "Level Loader", "components": [{"type": "CorrectSceneLoader"}]})";
   }
@@ -97,8 +98,8 @@ TEST_F(AdsStateTest, OnlyAnExactAcceptedAnswerOrAFailedFetchActivatesAdvertising
   std::vector<Case> cases;
   std::map<std::string, webtest::Reply> routes;
   const std::pair<const char*, bool> bodies[] = {
-      {"true", true},   {"True", true},   {"TRUE", true},   {"true\n", false}, {" true", false},
-      {"tRue", false},  {"yes", false},   {"false", false}, {"1", false},      {"", false},
+      {"true", true},  {"True", true}, {"TRUE", true},   {"true\n", false}, {" true", false},
+      {"tRue", false}, {"yes", false}, {"false", false}, {"1", false},      {"", false},
   };
   for (std::size_t i = 0; i < std::size(bodies); ++i) {
     const std::string target = "/body" + std::to_string(i);
@@ -109,7 +110,8 @@ TEST_F(AdsStateTest, OnlyAnExactAcceptedAnswerOrAFailedFetchActivatesAdvertising
   routes["/broken"] = webtest::answer(500, "false");
   cases.push_back({"404", "/missing", true});
   cases.push_back({"500", "/broken", true});
-  cases.push_back({"refused connection", "http://127.0.0.1:" + std::to_string(webtest::closed_port()) + "/state", true});
+  cases.push_back(
+      {"refused connection", "http://127.0.0.1:" + std::to_string(webtest::closed_port()) + "/state", true});
   cases.push_back({"host that does not resolve", "http://glidelane-state.invalid/state.txt", true});
   TinyHttpServer server(routes, 60000);
 
@@ -189,16 +191,15 @@ TEST_F(AdsStateTest, ALaterCopyRemovesItselfAndItsRequestGoesWithIt) {
   TinyHttpServer server({{"/first", webtest::answer(200, "false")}, {"/second", webtest::answer(200, "true")}});
   new_device({{"00-start.json", start_scene(server.url("/first"))},
               {"01-more.json", object_scene("More Services", R"([{"type": "AdsStateController", "stateLink": ")" +
-                                                                  server.url("/second") + R"("}])")}});
+                                                                 server.url("/second") + R"("}])")}});
   launch();
   ASSERT_TRUE(run_until_answered());
   ASSERT_FALSE(activated());
   AdsStateController* first = AdsStateController::instance.get();
   // What is in flight in the middle of each frame, after start-up and before the removals.
   std::size_t in_flight = 0;
-  game->engine().loop().on(platform::FramePhase::Animate, [&](double) {
-    in_flight = game->world().system<platform::WebSystem>()->active_count();
-  });
+  game->engine().loop().on(platform::FramePhase::Animate,
+                           [&](double) { in_flight = game->world().system<platform::WebSystem>()->active_count(); });
   game->engine().scenes().load_scene(1);
   game->run(1);  // loaded at the end of this frame
   game->run(1);  // the copy starts, sends its request and is removed at the end of the frame

@@ -1,13 +1,12 @@
 // The game's executable run headless from the start-up scene over fixture levels: what the
 // trace of a whole run shows of the services and the way from level to level.
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-
-#include <gtest/gtest.h>
 
 #include "service_fixture.hpp"
 #include "tiny_http_server.hpp"
@@ -23,7 +22,8 @@ std::string start_scene(bool testing) {
     {"name": "Services", "components": [
       {"type": "AdsController", "testing": )" +
          std::string(testing ? "true" : "false") + R"(},
-      {"type": "AdsStateController", "stateLink": ")" + link + R"("},
+      {"type": "AdsStateController", "stateLink": ")" +
+         link + R"("},
       {"type": "RatingController"},
       {"type": "SocialController"}]},
     {"name": "Level Loader", "components": [{"type": "CorrectSceneLoader"}]}]})";
@@ -74,8 +74,8 @@ class HeadlessRunTest : public ::testing::Test {
     std::ofstream(input) << script.dump();
     std::filesystem::remove(trace_file);
     const std::string command = std::string(GLIDE_EXECUTABLE) + " --headless --frames " + std::to_string(frames) +
-                                " --assets " + dir.string() + " --data-dir " + assets->data().string() +
-                                " --input " + input.string() + " --trace " + trace_file.string() + " 2>" +
+                                " --assets " + dir.string() + " --data-dir " + assets->data().string() + " --input " +
+                                input.string() + " --trace " + trace_file.string() + " 2>" +
                                 (dir / "stderr.txt").string();
     const int status = std::system(command.c_str());
     trace.clear();

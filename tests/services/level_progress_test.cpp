@@ -95,8 +95,8 @@ TEST_F(LevelProgressTest, TheStartUpLoaderResumesTheStoredLevelOrLevelOne) {
     EXPECT_EQ(active(), c.loaded) << "stored " << c.stored;
     EXPECT_TRUE(trace.writes("Level").empty()) << "stored " << c.stored << ": the key is left as it is";
     EXPECT_EQ(game->store().get_int("Level", 0), c.stored);
-    const bool warned = game->log_count("stored level " + std::to_string(c.stored) +
-                                        " names no level; starting at level 1") == 1;
+    const bool warned =
+        game->log_count("stored level " + std::to_string(c.stored) + " names no level; starting at level 1") == 1;
     EXPECT_EQ(warned, c.warns) << "stored " << c.stored;
   }
   // Build index 0 is the start-up scene itself, not a level.

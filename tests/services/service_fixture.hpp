@@ -2,11 +2,10 @@
 // What the service tests share: a recorder of the trace, and small scenes that carry service
 // components.
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "../level/level_fixture.hpp"
 
@@ -81,8 +80,8 @@ inline std::string object_scene(const std::string& object, const std::string& co
 
 /// An ads controller on the object `object`.
 inline std::string ads_scene(bool testing = false, const std::string& object = "Ads") {
-  return object_scene(object, std::string(R"([{"type": "AdsController", "testing": )") +
-                                  (testing ? "true" : "false") + "}]");
+  return object_scene(object,
+                      std::string(R"([{"type": "AdsController", "testing": )") + (testing ? "true" : "false") + "}]");
 }
 
 }  // namespace glide::testing

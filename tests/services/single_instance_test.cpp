@@ -28,10 +28,10 @@ class SingleInstanceTest : public ::testing::Test {
   void open(const ServiceType& type) {
     game.reset();
     const std::string components = std::string(R"([{"type": ")") + type.name + R"("}])";
-    assets = std::make_unique<FixtureAssets>(std::map<std::string, std::string>{
-        {"00-a.json", object_scene("First", components)},
-        {"01-b.json", object_scene("Second", components)},
-        {"02-c.json", object_scene("Filler", "[]")}});
+    assets = std::make_unique<FixtureAssets>(
+        std::map<std::string, std::string>{{"00-a.json", object_scene("First", components)},
+                                           {"01-b.json", object_scene("Second", components)},
+                                           {"02-c.json", object_scene("Filler", "[]")}});
     game = std::make_unique<Game>(assets->root(), assets->data());
     // Activated, so the activation check sends no request.
     game->store().set_int("CHECKED_STs", 1);

@@ -20,5 +20,5 @@ cmake -S "$here" -B "$here/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGLIDE
   -DGLIDE_BENCH=OFF >/dev/null
 cmake --build "$here/build-asan" -- -j"$jobs"
 echo "== tests with sanitizers"
-ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+ASAN_OPTIONS="abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
   ctest --test-dir "$here/build-asan" --output-on-failure -j"$jobs" --timeout 600

@@ -1,0 +1,76 @@
+// The glidelane executable as a user runs it: exit statuses and the trace of a short run.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace glide::app {
+namespace {
+
+const std::filesystem::path kTmp = std::filesystem::temp_directory_path() / ("glide_exe_" + std::to_string(::getpid()));
+
+/// Runs glidelane with arguments; returns its exit status and what it wrote to standard error.
+std::pair<int, std::string> run(const std::string& args) {
+  std::filesystem::create_directories(kTmp);
+  const std::string err = (kTmp / "stderr.txt").string();
+  const std::string command = std::string(GLIDE_EXECUTABLE) + " " + args + " >/dev/null 2>" + err;
+  const int status = std::system(command.c_str());
+  std::stringstream text;
+  text << std::ifstream(err).rdbuf();
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+}
+
+TEST(ExecutableTest, AHeadlessRunWritesItsTrace) {
+  const auto trace = kTmp / "run.jsonl";
+  // Level 1 directly: the start-up scene would ask the network whether ads may run.
+  auto [status, err] = run("--headless --frames 120 --scene 1 --data-dir " + (kTmp / "data").string() +
+                           " --trace " + trace.string());
+  ASSERT_EQ(status, 0) << err;
+  std::ifstream in(trace);
+  std::string line;
+  int scenes = 0;
+  std::uint64_t last_frame = 0;
+  while (std::getline(in, line)) {
+    const auto e = nlohmann::json::parse(line);
+    ASSERT_TRUE(e.contains("frame") && e.contains("event")) << line;
+    last_frame = std::max(last_frame, e["frame"].get<std::uint64_t>());
+    scenes += e["event"] == "scene" ? 1 : 0;
+  }
+  EXPECT_EQ(scenes, 1);
+  EXPECT_LE(last_frame, 120U);
+}
+
+TEST(ExecutableTest, BadOptionsExitTwoAndBadScenesExitOne) {
+  struct Case {
+    std::string args;
+    int status;
+    const char* says;
+  };
+  std::filesystem::create_directories(kTmp / "bad/scenes");
+  std::ofstream(kTmp / "bad/scenes/00-broken.json") << R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})";
+  std::ofstream(kTmp / "script.json") << R"([{"frame": 1}])";
+  const Case cases[] = {
+      {"--bogus", 2, "unknown option '--bogus'"},
+      {"--headless --frames x", 2, "not a valid number"},
+      {"--headless --input " + (kTmp / "script.json").string(), 2, "step 1"},
+      {"--headless --frames 5 --assets " + (kTmp / "bad").string(), 1, "00-broken.json: object 'A', field 'type'"},
+      {"--headless --frames 5 --scene 42", 1, "no scene with build index 42"},
+  };
+  for (const Case& c : cases) {
+    auto [status, err] = run(c.args + " --data-dir " + (kTmp / "data").string());
+    EXPECT_EQ(status, c.status) << c.args << ": " << err;
+    EXPECT_NE(err.find(c.says), std::string::npos) << c.args << ": " << err;
+  }
+}
+
+}  // namespace
+}  // namespace glide::app

@@ -6,6 +6,7 @@
 
 #include "app/game.hpp"
 #include "app/input_script.hpp"
+#include "app/service_overlays.hpp"
 #include "platform/gfx/renderer_3d.hpp"
 #include "platform/gfx/window.hpp"
 #include "platform/input/input_state.hpp"
@@ -70,6 +71,7 @@ int run_window(const Options& options) {
     if (script) {
       script->apply(frame, engine.world().log().lines(), engine.input(), locate);
     }
+    update_service_overlays(engine);
     const auto now = std::chrono::steady_clock::now();
     const double measured = std::chrono::duration<double>(now - last).count();
     last = now;

@@ -1,0 +1,512 @@
+// The skates' reactions to what their triggers touch: speed pads, obstacles, ground, spring pads
+// and "OBS" markers, and the ragdoll that a crash releases.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "level/game_manager.hpp"
+#include "level/ragdol.hpp"
+#include "level/ui_manager.hpp"
+#include "platform/physics/mesh_collider.hpp"
+#include "platform/render/mesh_renderer.hpp"
+#include "rider_fixture.hpp"
+
+namespace glide::testing {
+namespace {
+
+using platform::ContactKind;
+
+const glm::vec4 kBlue{0.0F, 0.0F, 1.0F, 1.0F};
+const glm::vec4 kPadOrange{1.0F, 0.55F, 0.1F, 1.0F};
+
+/// Frames of 1/32 s: a sum of them is exact in floats, so a 3.5 s boost ends in frame 112.
+constexpr double kExactFrame = 1.0 / 32.0;
+constexpr int kBoostFrames = 112;
+
+/// Two speed pads, and beside the first a renderer of the same colour as its top, which shares
+/// the top's material until the top gets its own.
+const char* const kSpeedPads = R"(
+  {"prefab": "speed_pad", "name": "Speed 1", "position": [20, 0, 0]},
+  {"prefab": "speed_pad", "name": "Speed 2", "position": [20, 0, 10]},
+  {"name": "Twin", "position": [30, 0, 0],
+   "components": [{"type": "MeshRenderer", "color": [1.0, 0.55, 0.1, 1]}]},)";
+
+class SpeedPadTest : public ::testing::Test {
+ protected:
+  RiderGame ride{{kSpeedPads}};
+  void frames(int n) { ride.game().run(n, kExactFrame); }
+  float speed() { return ride.follower().follow_speed(); }
+  float tuck() { return ride.anim().layer_weight(RiderGame::kTuckLayer); }
+  bool faster_bool() { return ride.anim().get_bool("FASTER"); }
+  glm::vec4 colour(const std::string& name) { return ride.game().component<platform::MeshRenderer>(name).color(); }
+};
+
+TEST_F(SpeedPadTest, DoublesTheSpeedForThreeAndAHalfSecondsAndTurnsTheFirstChildBlue) {
+  ASSERT_FLOAT_EQ(speed(), 5.0F) << "a level starts at the follower's own speed";
+  ASSERT_FLOAT_EQ(tuck(), 0.3F);
+  ride.place("Skate A", ride.inside("Speed 1"));
+  frames(1);
+  level::skates& a = ride.skate("Skate A");
+  EXPECT_TRUE(a.faster);
+  EXPECT_FLOAT_EQ(a.timer, 3.5F - 1.0F / 32.0F) << "the contact's own frame counts down already";
+  EXPECT_FLOAT_EQ(speed(), 12.0F) << "twice playerspeed, not twice the starting speed";
+  EXPECT_FLOAT_EQ(tuck(), 0.0F);
+  EXPECT_TRUE(faster_bool());
+  EXPECT_EQ(colour("Speed 1/Pad Top"), kBlue);
+  EXPECT_NE(colour("Speed 1/Arrow"), kBlue) << "only the first child";
+  EXPECT_EQ(colour("Twin"), kPadOrange) << "the top got its own material; what it shared is untouched";
+  EXPECT_EQ(ride.game().component<platform::MeshRenderer>("Twin").shared_material().color(), kPadOrange);
+  EXPECT_NE(colour("Speed 2/Pad Top"), kBlue);
+  EXPECT_FALSE(ride.skate("Skate B").faster) << "the other skate has a boost of its own";
+
+  frames(kBoostFrames - 2);
+  EXPECT_TRUE(a.faster);
+  EXPECT_FLOAT_EQ(a.timer, 1.0F / 32.0F);
+  EXPECT_FLOAT_EQ(speed(), 12.0F);
+  frames(1);
+  EXPECT_EQ(a.timer, 0.0F) << "exactly 0 after 3.5 s";
+  EXPECT_FALSE(a.faster) << "a count that reaches exactly 0 ends in that frame";
+  EXPECT_FLOAT_EQ(speed(), 6.0F);
+  EXPECT_FLOAT_EQ(tuck(), 0.3F);
+  EXPECT_FALSE(faster_bool());
+  frames(10);
+  EXPECT_EQ(a.timer, 0.0F) << "the timer keeps its value until the next pad";
+  EXPECT_EQ(colour("Speed 1/Pad Top"), kBlue) << "nothing restores the colour";
+}
+
+TEST_F(SpeedPadTest, ASecondPadRestartsTheCountAndSetsEverythingAgain) {
+  ride.place("Skate A", ride.inside("Speed 1"));
+  frames(64);  // 2 s into the boost, 1.5 s left
+  // Changes behind the skate's back, so that what the second pad sets again can be seen.
+  ride.follower().set_follow_speed(1.0F);
+  ride.anim().set_layer_weight(RiderGame::kTuckLayer, 0.5F);
+  ride.anim().set_bool("FASTER", false);
+  ride.place("Skate A", ride.inside("Speed 2"));
+  frames(1);
+  level::skates& a = ride.skate("Skate A");
+  EXPECT_FLOAT_EQ(a.timer, 3.5F - 1.0F / 32.0F) << "restarted at 3.5, not added to the 1.5 left";
+  EXPECT_FLOAT_EQ(speed(), 12.0F) << "twice playerspeed again, not four times";
+  EXPECT_FLOAT_EQ(tuck(), 0.0F);
+  EXPECT_TRUE(faster_bool());
+  EXPECT_EQ(colour("Speed 2/Pad Top"), kBlue);
+  frames(kBoostFrames - 2);
+  EXPECT_TRUE(a.faster) << "the first pad's count would have ended 2 s ago";
+  frames(1);
+  EXPECT_FALSE(a.faster);
+  EXPECT_FLOAT_EQ(speed(), 6.0F);
+}
+
+TEST_F(SpeedPadTest, EachSkateCountsItsOwnBoostAndTheFirstToEndRestoresTheSpeed) {
+  ride.place("Skate A", ride.inside("Speed 1"));
+  frames(32);
+  ride.place("Skate B", ride.inside("Speed 1") + glm::vec3(1.0F, 0.0F, 0.0F));
+  frames(1);
+  level::skates& a = ride.skate("Skate A");
+  level::skates& b = ride.skate("Skate B");
+  EXPECT_FLOAT_EQ(b.timer, 3.5F - 1.0F / 32.0F);
+  EXPECT_FLOAT_EQ(a.timer, 3.5F - 33.0F / 32.0F) << "the second skate does not restart the first";
+  frames(kBoostFrames - 33);
+  ASSERT_FALSE(a.faster);
+  EXPECT_FLOAT_EQ(speed(), 6.0F) << "the first count to end restores playerspeed though the other runs";
+  EXPECT_FLOAT_EQ(tuck(), 0.3F);
+  EXPECT_FALSE(faster_bool());
+  EXPECT_TRUE(b.faster);
+  EXPECT_FLOAT_EQ(b.timer, 1.0F);
+
+  ride.follower().set_follow_speed(99.0F);
+  ride.anim().set_layer_weight(RiderGame::kTuckLayer, 0.5F);
+  ride.anim().set_bool("FASTER", true);
+  frames(31);
+  EXPECT_FLOAT_EQ(speed(), 99.0F);
+  frames(1);
+  EXPECT_FALSE(b.faster);
+  EXPECT_FLOAT_EQ(speed(), 6.0F) << "the second count repeats the same at its own end";
+  EXPECT_FLOAT_EQ(tuck(), 0.3F);
+  EXPECT_FALSE(faster_bool());
+}
+
+TEST_F(SpeedPadTest, PlayerspeedIsReadAtEachUse) {
+  auto& manager = ride.game().component<level::GAMEMANAGER>("Game Manager");
+  manager.playerspeed = 4.0F;
+  ride.place("Skate A", ride.inside("Speed 1"));
+  frames(1);
+  EXPECT_FLOAT_EQ(speed(), 8.0F);
+  manager.playerspeed = 7.0F;
+  frames(kBoostFrames - 1);
+  EXPECT_FLOAT_EQ(speed(), 7.0F);
+}
+
+/// Two obstacles and a speed pad, with the crash's 0.3 s counted in frames of one physics step.
+const char* const kObstacles = R"(
+  {"prefab": "obstacle_bar", "name": "Bar", "position": [20, 0, 0]},
+  {"prefab": "obstacle_gate", "name": "Gate", "position": [20, 0, 10]},
+  {"prefab": "speed_pad", "name": "Speed", "position": [20, 0, 20]},)";
+constexpr int kKillFrames = 15;  // 0.3 s of 0.02 s frames
+
+class ObstacleTest : public ::testing::Test {
+ protected:
+  RiderGame ride{{kObstacles}};
+  float speed() { return ride.follower().follow_speed(); }
+  bool collider_on(const std::string& skate) { return ride.game().component<platform::MeshCollider>(skate).enabled(); }
+  bool ragdoll_limp() { return !ride.body("Bone A").kinematic() && !ride.body("Bone B").kinematic(); }
+  bool fail_panel() { return ride.game().object("Failed").active_self(); }
+};
+
+TEST_F(ObstacleTest, FirstContactCrashesTheRiderAndStopsTheRideAfterPointThreeSeconds) {
+  ASSERT_TRUE(ride.body("Bone A").kinematic() && ride.body("Bone B").kinematic());
+  ASSERT_FALSE(fail_panel());
+  ride.place("Skate A", ride.inside("Bar"));
+  ride.step();
+  EXPECT_FALSE(collider_on("Skate A")) << "its own collider";
+  EXPECT_TRUE(collider_on("Skate B"));
+  EXPECT_FALSE(ride.anim().enabled());
+  EXPECT_TRUE(ragdoll_limp()) << "every body of RBS is handed to the simulation";
+  EXPECT_EQ(ride.log_count("LF"), 1);
+  EXPECT_TRUE(fail_panel());
+  EXPECT_FLOAT_EQ(speed(), 5.0F) << "the ride goes on for 0.3 s";
+  ride.step(kKillFrames - 1);
+  EXPECT_FLOAT_EQ(speed(), 5.0F);
+  ride.step();
+  EXPECT_FLOAT_EQ(speed(), 0.0F) << "playerkill, 0.3 s after the crash";
+}
+
+TEST_F(ObstacleTest, EachSkateCrashesOnceOnItsOwnGuard) {
+  ride.place("Skate A", ride.inside("Bar"));
+  ride.step(kKillFrames + 1);
+  ASSERT_FLOAT_EQ(speed(), 0.0F);
+
+  // Undo what the crash did, so that what a later contact does again can be seen.
+  ride.follower().set_follow_speed(7.0F);
+  ride.anim().set_enabled(true);
+  ride.body("Bone A").set_kinematic(true);
+
+  // The crashed skate's collider is off, so only a delivered contact still reaches it.
+  ride.deliver(ContactKind::TriggerBegin, "Skate A", "Gate/Left Block");
+  ride.step(kKillFrames + 5);
+  EXPECT_FLOAT_EQ(speed(), 7.0F) << "a second obstacle of the same skate schedules nothing";
+  EXPECT_TRUE(ride.anim().enabled());
+  EXPECT_TRUE(ride.body("Bone A").kinematic());
+  EXPECT_EQ(ride.world().pending_call_count(), 0U);
+
+  ride.place("Skate B", ride.inside("Gate/Right Block"));
+  ride.step();
+  EXPECT_FALSE(collider_on("Skate B"));
+  EXPECT_FALSE(ride.anim().enabled()) << "the other skate's crash runs in full";
+  EXPECT_TRUE(ragdoll_limp());
+  EXPECT_EQ(ride.log_count("LF"), 1) << "the second LF reaches the screens, which ignore it";
+  ride.step(kKillFrames - 1);
+  EXPECT_FLOAT_EQ(speed(), 7.0F);
+  ride.step();
+  EXPECT_FLOAT_EQ(speed(), 0.0F) << "a second playerkill";
+}
+
+TEST_F(ObstacleTest, ACrashDuringABoostStopsTheRideThenTheBoostsEndRestoresPlayerspeed) {
+  constexpr double kFrame = 1.0 / 32.0;
+  ride.place("Skate A", ride.inside("Speed"));
+  ride.game().run(32, kFrame);  // 1 s into the boost
+  ASSERT_FLOAT_EQ(speed(), 12.0F);
+  ride.place("Skate A", ride.inside("Bar"));
+  ride.game().run(1, kFrame);
+  ride.game().run(9, kFrame);  // 0.28125 s after the crash
+  EXPECT_FLOAT_EQ(speed(), 12.0F);
+  ride.game().run(1, kFrame);  // 0.3125 s
+  EXPECT_FLOAT_EQ(speed(), 0.0F);
+  EXPECT_TRUE(ride.skate("Skate A").faster) << "the countdown does not look at the crash";
+  ride.game().run(112 - 32 - 11 - 1, kFrame);
+  EXPECT_FLOAT_EQ(speed(), 0.0F);
+  ride.game().run(1, kFrame);
+  EXPECT_FALSE(ride.skate("Skate A").faster);
+  EXPECT_FLOAT_EQ(speed(), 6.0F) << "the boost's end sets playerspeed even after the crash";
+}
+
+TEST(RagdollTest, KinematicFromCreationUntilReleasedAndNothingElseChanges) {
+  RiderGame ride{{R"({"name": "Bone C", "position": [-40, 5, 4],
+                     "components": [{"type": "Rigidbody", "mass": 2}, {"type": "SphereCollider", "radius": 0.1}]},)"}};
+  auto& ragdoll = ride.game().component<level::RAGDOL>("Rider");
+  ASSERT_EQ(ragdoll.RBS.size(), 2U);
+  EXPECT_TRUE(ride.body("Bone A").kinematic()) << "the scene authors them dynamic";
+  EXPECT_TRUE(ride.body("Bone B").kinematic());
+  EXPECT_FALSE(ride.body("Bone C").kinematic()) << "not listed";
+  const glm::vec3 c_velocity = ride.body("Bone C").velocity();
+
+  ragdoll.activeragdol();
+  EXPECT_FALSE(ride.body("Bone A").kinematic());
+  EXPECT_FALSE(ride.body("Bone B").kinematic());
+  EXPECT_EQ(ride.body("Bone C").velocity(), c_velocity);
+  EXPECT_TRUE(ride.anim().enabled()) << "the release leaves the animator to the skate";
+  EXPECT_TRUE(ride.game().component<platform::Collider>("Bone A").enabled());
+  ride.step(10);
+  EXPECT_LT(ride.game().object("Bone A").transform().world_position().y, 5.0F) << "simulated now";
+
+  // An empty list, made at run time: creation and release touch no body.
+  ride.body("Bone A").set_kinematic(true);
+  platform::GameObject& spare = ride.world().create_object("Spare Ragdoll", nullptr);
+  auto& empty = spare.add_component<level::RAGDOL>();
+  EXPECT_TRUE(empty.RBS.empty());
+  EXPECT_TRUE(ride.body("Bone A").kinematic());
+  EXPECT_FALSE(ride.body("Bone B").kinematic());
+  empty.activeragdol();
+  EXPECT_TRUE(ride.body("Bone A").kinematic());
+  EXPECT_FALSE(ride.body("Bone C").kinematic());
+}
+
+TEST(RagdollTest, AnEmptyListMakesTheCrashReleaseNothing) {
+  RiderGame ride{{R"({"prefab": "obstacle_bar", "name": "Bar", "position": [20, 0, 0]},)", 2, ""}};
+  ASSERT_FALSE(ride.body("Bone A").kinematic()) << "no longer listed, so left as authored";
+  ride.body("Bone B").set_kinematic(true);
+  ride.place("Skate A", ride.inside("Bar"));
+  ride.step();
+  EXPECT_FALSE(ride.anim().enabled()) << "the crash ran";
+  EXPECT_FALSE(ride.body("Bone A").kinematic());
+  EXPECT_TRUE(ride.body("Bone B").kinematic());
+}
+
+TEST(GroundTest, LandFollowsTheLastBeginOrEndWithNoCount) {
+  // Two solid "BASE" boxes overlapping in x in [30, 32].
+  RiderGame ride{{R"(
+    {"name": "Base 1", "tag": "BASE", "position": [30, 0, 0], "components": [{"type": "BoxCollider", "size": [4, 1, 2]}]},
+    {"name": "Base 2", "tag": "BASE", "position": [32, 0, 0], "components": [{"type": "BoxCollider", "size": [4, 1, 2]}]},)"}};
+  level::skates& a = ride.skate("Skate A");
+  struct Move {
+    float x;
+    bool land;
+    const char* what;
+  };
+  const Move moves[] = {
+      {29.0F, true, "into Base 1"},
+      {31.0F, true, "into Base 2 as well"},
+      {33.0F, false, "out of Base 1, still inside Base 2"},
+      {31.0F, true, "back into Base 1"},
+      {29.0F, false, "out of Base 2, still inside Base 1"},
+      {40.0F, false, "out of both"},
+  };
+  // The rider's landing on the floor at the start raised both flags; start from lowered ones.
+  a.land = false;
+  level::skates& b = ride.skate("Skate B");
+  b.land = false;
+  for (const Move& m : moves) {
+    ride.place("Skate A", {m.x, 0.0F, 0.0F});
+    ride.step();
+    EXPECT_EQ(a.land, m.land) << m.what;
+  }
+  EXPECT_FALSE(b.land) << "the other skate's flag is its own";
+}
+
+TEST(SpringPadTest, EachSkateRaisesThePadOnceByFiveTimesTheStep) {
+  RiderGame ride{{R"({"prefab": "spring_pad", "name": "Spring", "position": [20, 0, 0]},)"}};
+  const glm::vec3 start = ride.game().object("Spring").transform().world_position();
+  auto pad = [&] { return ride.game().object("Spring").transform().world_position(); };
+  ride.place("Skate A", ride.inside("Spring"));
+  ride.step();
+  EXPECT_NEAR(pad().y - start.y, 0.04F, 1e-6F) << "0.4 x 5 x 0.02";
+  ride.step(5);
+  EXPECT_NEAR(pad().y - start.y, 0.04F, 1e-6F) << "once per contact that begins, not per step";
+  ride.place("Skate B", ride.inside("Spring"));
+  ride.step();
+  EXPECT_NEAR(pad().y - start.y, 0.08F, 1e-6F) << "the second skate raises it again";
+  EXPECT_EQ(pad().x, start.x);
+  EXPECT_EQ(pad().z, start.z);
+  EXPECT_TRUE(ride.skate("Skate A").springjump);
+  EXPECT_TRUE(ride.rider().jump);
+  ride.park("Skate A");
+  ride.park("Skate B");
+  ride.step(5);
+  EXPECT_NEAR(pad().y - start.y, 0.08F, 1e-6F) << "nothing lowers it";
+}
+
+TEST(SpringPadTest, TheRaiseIsClampedAtTheFullHeightForLongFrames) {
+  // The engine hands contact handlers the fixed step, 0.02 s, whatever the frame time, so a
+  // longer step can only reach the skate through a direct call after a frame of that length.
+  struct Case {
+    double dt;
+    float raise;
+  };
+  const Case cases[] = {{0.02, 0.04F}, {0.1, 0.2F}, {0.2, 0.4F}, {0.25, 0.4F}, {0.3, 0.4F}};
+  RiderGame ride{{R"({"prefab": "spring_pad", "name": "Spring", "position": [20, 0, 0]},)"}};
+  platform::GameObject& spring = ride.game().object("Spring");
+  const platform::Contact contact{spring.get_component<platform::Collider>(), &spring, spring.tag()};
+  for (const Case& c : cases) {
+    ride.game().run(1, c.dt);
+    ASSERT_FLOAT_EQ(ride.world().time().delta_time(), static_cast<float>(c.dt));
+    const glm::vec3 before = spring.transform().world_position();
+    ride.skate("Skate A").on_trigger_begin(contact);
+    const glm::vec3 after = spring.transform().world_position();
+    EXPECT_NEAR(after.y - before.y, c.raise, 1e-6F) << "dt " << c.dt;
+    EXPECT_EQ(after.x, before.x);
+    EXPECT_EQ(after.z, before.z);
+  }
+}
+
+TEST(ObsMarkerTest, TheRendererComesOnWhenTheContactEndsAndStaysOn) {
+  RiderGame ride{{R"({"prefab": "obs_marker", "name": "Marker", "position": [20, 0, 0]},)"}};
+  auto& renderer = ride.game().component<platform::MeshRenderer>("Marker");
+  ASSERT_FALSE(renderer.enabled());
+  ride.place("Skate A", ride.inside("Marker"));
+  ride.step();
+  EXPECT_FALSE(renderer.enabled()) << "not when the contact begins";
+  ride.park("Skate A");
+  ride.step();
+  EXPECT_TRUE(renderer.enabled()) << "when it ends";
+  for (const char* skate : {"Skate A", "Skate B"}) {
+    ride.place(skate, ride.inside("Marker"));
+    ride.step();
+    EXPECT_TRUE(renderer.enabled()) << skate << " in: nothing switches it off";
+    ride.park(skate);
+    ride.step();
+    EXPECT_TRUE(renderer.enabled()) << skate << " out: already on, stays on";
+  }
+}
+
+/// What a contact of a skate can change, read all at once so a case sees every side effect.
+struct Seen {
+  bool faster = false;
+  float timer = 0.0F;
+  bool skatejump = false;
+  bool land = false;
+  bool springjump = false;
+  bool collider_on = false;
+  bool rider_jump = false;
+  float speed = 0.0F;
+  bool anim_on = false;
+  float tuck = 0.0F;
+  bool faster_bool = false;
+  bool ragdoll_kinematic = false;
+  glm::vec3 other_position{0.0F};
+  bool other_renderer_on = false;
+  glm::vec4 first_child_colour{0.0F};
+  int lf_lines = 0;
+  std::size_t pending_calls = 0;
+};
+
+Seen see(RiderGame& ride) {
+  level::skates& a = ride.skate("Skate A");
+  platform::AnimationController& anim = ride.anim();
+  Seen s;
+  s.faster = a.faster;
+  s.timer = a.timer;
+  s.skatejump = a.skatejump;
+  s.land = a.land;
+  s.springjump = a.springjump;
+  s.collider_on = ride.game().component<platform::MeshCollider>("Skate A").enabled();
+  s.rider_jump = ride.rider().jump;
+  s.speed = ride.follower().follow_speed();
+  s.anim_on = anim.enabled();
+  s.tuck = anim.layer_weight(RiderGame::kTuckLayer);
+  s.faster_bool = anim.get_bool("FASTER");
+  s.ragdoll_kinematic = ride.body("Bone A").kinematic() && ride.body("Bone B").kinematic();
+  s.other_position = ride.game().object("Other").transform().world_position();
+  s.other_renderer_on = ride.game().component<platform::MeshRenderer>("Other").enabled();
+  s.first_child_colour = ride.game().component<platform::MeshRenderer>("Other Top").color();
+  s.lf_lines = ride.log_count("LF");
+  s.pending_calls = ride.world().pending_call_count();
+  return s;
+}
+
+void expect_seen(const Seen& got, const Seen& want, const std::string& label) {
+  SCOPED_TRACE(label);
+  EXPECT_EQ(got.faster, want.faster) << "faster";
+  EXPECT_FLOAT_EQ(got.timer, want.timer) << "timer";
+  EXPECT_EQ(got.skatejump, want.skatejump) << "skatejump";
+  EXPECT_EQ(got.land, want.land) << "land";
+  EXPECT_EQ(got.springjump, want.springjump) << "springjump";
+  EXPECT_EQ(got.collider_on, want.collider_on) << "skate's collider";
+  EXPECT_EQ(got.rider_jump, want.rider_jump) << "rider's jump";
+  EXPECT_FLOAT_EQ(got.speed, want.speed) << "follow speed";
+  EXPECT_EQ(got.anim_on, want.anim_on) << "animator switch";
+  EXPECT_FLOAT_EQ(got.tuck, want.tuck) << "layer 2 weight";
+  EXPECT_EQ(got.faster_bool, want.faster_bool) << "FASTER";
+  EXPECT_EQ(got.ragdoll_kinematic, want.ragdoll_kinematic) << "ragdoll kinematic";
+  EXPECT_FLOAT_EQ(got.other_position.x, want.other_position.x) << "other's x";
+  EXPECT_NEAR(got.other_position.y, want.other_position.y, 1e-6F) << "other's y";
+  EXPECT_FLOAT_EQ(got.other_position.z, want.other_position.z) << "other's z";
+  EXPECT_EQ(got.other_renderer_on, want.other_renderer_on) << "other's mesh renderer";
+  EXPECT_EQ(got.first_child_colour, want.first_child_colour) << "other's first child colour";
+  EXPECT_EQ(got.lf_lines, want.lf_lines) << "LF lines";
+  EXPECT_EQ(got.pending_calls, want.pending_calls) << "delayed calls";
+}
+
+enum class Effect { None, Crash, Boost, Land, Leave, Spring, Ramp, Show };
+
+/// What each effect changes in what was seen before the contact.
+Seen expected(Seen s, Effect e) {
+  switch (e) {
+    case Effect::None:
+      break;
+    case Effect::Crash:
+      s.collider_on = false;
+      s.anim_on = false;
+      s.ragdoll_kinematic = false;
+      s.lf_lines += 1;
+      s.pending_calls += 1;
+      break;
+    case Effect::Boost:
+      s.faster = true;
+      s.timer = 3.5F;
+      s.speed = 12.0F;
+      s.tuck = 0.0F;
+      s.faster_bool = true;
+      s.first_child_colour = kBlue;
+      break;
+    case Effect::Land:
+      s.land = true;
+      break;
+    case Effect::Leave:
+      s.land = false;
+      break;
+    case Effect::Spring:
+      s.rider_jump = true;
+      s.springjump = true;
+      s.other_position.y += 0.04F;
+      break;
+    case Effect::Ramp:
+      s.rider_jump = true;
+      s.skatejump = true;
+      break;
+    case Effect::Show:
+      s.other_renderer_on = true;
+      break;
+  }
+  return s;
+}
+
+TEST(SkateTagsTest, EachTagActsOnlyOnItsOwnEdgeAndMatchesExactly) {
+  struct Case {
+    std::string tag;
+    ContactKind kind;
+    Effect effect;
+  };
+  std::vector<Case> cases = {
+      {"OBSTACLES", ContactKind::TriggerBegin, Effect::Crash}, {"OBSTACLES", ContactKind::TriggerEnd, Effect::None},
+      {"SPEED", ContactKind::TriggerBegin, Effect::Boost},     {"SPEED", ContactKind::TriggerEnd, Effect::None},
+      {"BASE", ContactKind::TriggerBegin, Effect::Land},       {"BASE", ContactKind::TriggerEnd, Effect::Leave},
+      {"JUMPER", ContactKind::TriggerBegin, Effect::Spring},   {"JUMPER", ContactKind::TriggerEnd, Effect::None},
+      {"skatejump", ContactKind::TriggerBegin, Effect::None},  {"skatejump", ContactKind::TriggerEnd, Effect::Ramp},
+      {"OBS", ContactKind::TriggerBegin, Effect::None},        {"OBS", ContactKind::TriggerEnd, Effect::Show},
+  };
+  for (const char* near_miss : {"OBSTACLE", "obstacles", "OBSTACLESS", "Speed", "SPEEDS", "base", "BASE ", "Jumper",
+                                "SkateJump", "SKATEJUMP", "obs", "OB", "Untagged", ""}) {
+    cases.push_back({near_miss, ContactKind::TriggerBegin, Effect::None});
+    cases.push_back({near_miss, ContactKind::TriggerEnd, Effect::None});
+  }
+  for (const Case& c : cases) {
+    RiderGame ride{{R"(
+      {"name": "Other", "position": [60, 0, 0],
+       "components": [{"type": "BoxCollider", "trigger": true}, {"type": "MeshRenderer", "enabled": false}],
+       "children": [{"name": "Other Top", "components": [{"type": "MeshRenderer", "color": [1, 0, 0, 1]}]}]},)"}};
+    ride.game().object("Other").set_tag(c.tag);
+    level::skates& a = ride.skate("Skate A");
+    // Start from the opposite of what a matching contact would leave, so that every change shows.
+    a.land = c.kind == ContactKind::TriggerEnd;
+    a.timer = 1.0F;
+    ride.rider().jump = false;
+    const Seen before = see(ride);
+    ride.deliver(c.kind, "Skate A", "Other");
+    const bool begins = c.kind == ContactKind::TriggerBegin;
+    expect_seen(see(ride), expected(before, c.effect), "'" + c.tag + "' " + (begins ? "begins" : "ends"));
+  }
+}
+
+}  // namespace
+}  // namespace glide::testing

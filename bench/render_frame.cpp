@@ -209,6 +209,8 @@ void run(benchmark::State& state, bool confetti) {
   }
   state.counters["meshes"] = meshes;
   state.counters["drawn"] = renderer->stats().meshes;
+  state.counters["culled"] = renderer->stats().culled;
+  state.counters["draw_calls"] = renderer->stats().draw_calls;
   state.counters["particles"] = renderer->stats().particles;
   state.counters["ui_quads"] = renderer->stats().ui_quads;
   state.SetLabel(window->gl_description() + ", " + std::to_string(drawable.x) + "x" + std::to_string(drawable.y));

@@ -44,7 +44,8 @@ struct PassCounts {
   int draw_calls = 0;
 };
 
-/// Every visible mesh renderer, opaque ones front to back, then see-through ones back to front.
+/// Every visible mesh renderer: the opaque ones near to far, grouped by shape into instanced
+/// draws, then the see-through ones far to near.
 class MeshPass {
  public:
   MeshPass() = default;
@@ -56,11 +57,11 @@ class MeshPass {
 
   /// Builds the program and uploads the built-in shapes; "" or what failed.
   std::string init(bool gles);
-  /// Picks and sorts this frame's renderers.
+  /// Picks, sorts and uploads this frame's renderers.
   void collect(World& world, const FrameView& view, PassCounts& counts);
-  /// The opaque surfaces, near to far.
+  /// The opaque surfaces.
   void draw_opaque(const FrameView& view, PassCounts& counts);
-  /// The see-through surfaces, far to near, over everything opaque.
+  /// The see-through surfaces, over everything opaque.
   void draw_blended(const FrameView& view, PassCounts& counts);
 
  private:
@@ -68,26 +69,39 @@ class MeshPass {
     std::size_t first_byte = 0;
     GLsizei count = 0;
   };
-  struct Item {
+  /// What the shader reads per instance (see kMeshVertex).
+  struct Instance {
     glm::mat4 model{1.0F};
+    glm::mat3 normal{1.0F};
     glm::vec4 color{1.0F};
-    float depth = 0.0F;
-    MeshShape shape = MeshShape::Box;
-    MeshDetail detail = MeshDetail::Full;
   };
-  void draw_item(const Item& item, PassCounts& counts);
+  struct Item {
+    Instance instance;
+    float depth = 0.0F;
+    int group = 0;  ///< shape, detail and handedness: items of one group share a draw
+    int group_order = 0;
+  };
+  /// Consecutive instances drawn by one call.
+  struct Run {
+    std::size_t first = 0;
+    int count = 0;
+    int group = 0;
+  };
   void begin(const FrameView& view);
+  void draw_runs(const std::vector<Run>& runs, PassCounts& counts);
+  static void make_runs(const std::vector<Item>& items, std::size_t first, std::vector<Run>& out);
 
   Program program_;
   GLuint vao_ = 0;
   GLuint vbo_ = 0;
   GLuint ibo_ = 0;
+  GLuint instances_ = 0;
   std::array<std::array<Range, kMeshShapeCount>, 2> ranges_{};  ///< by detail, then shape
-  GLint u_model_ = -1;
-  GLint u_normal_matrix_ = -1;
-  GLint u_color_ = -1;
   std::vector<Item> opaque_;
   std::vector<Item> blended_;
+  std::vector<Instance> upload_;
+  std::vector<Run> opaque_runs_;
+  std::vector<Run> blended_runs_;
 };
 
 /// The horizon haze over the background (only where no surface was drawn).

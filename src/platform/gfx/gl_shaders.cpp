@@ -19,16 +19,22 @@ namespace glide::platform::gl {
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
-uniform mat4 u_model;
-uniform mat3 u_normal_matrix;
+// Per instance: the mesh matrix by columns, the normal matrix by columns, the colour.
+layout(location = 2) in vec4 a_model0;
+layout(location = 3) in vec4 a_model1;
+layout(location = 4) in vec4 a_model2;
+layout(location = 5) in vec4 a_model3;
+layout(location = 6) in vec3 a_normal0;
+layout(location = 7) in vec3 a_normal1;
+layout(location = 8) in vec3 a_normal2;
+layout(location = 9) in vec4 a_color;
 uniform mat4 u_view_projection;
-uniform vec4 u_color;
 uniform vec3 u_light_dir;    // the way the sunlight travels
 uniform vec3 u_light_color;  // colour times intensity
 uniform vec3 u_ambient;
 uniform vec3 u_camera;
 out vec3 v_world;
-out vec3 v_lit;
+out vec4 v_lit;
 
 // Keeps bright colours from clipping flat: a gentle shoulder above 0.8.
 vec3 shoulder(vec3 c) {
@@ -37,8 +43,8 @@ vec3 shoulder(vec3 c) {
 }
 
 void main() {
-  vec4 world = u_model * vec4(a_position, 1.0);
-  vec3 n = normalize(u_normal_matrix * a_normal);
+  vec4 world = mat4(a_model0, a_model1, a_model2, a_model3) * vec4(a_position, 1.0);
+  vec3 n = normalize(mat3(a_normal0, a_normal1, a_normal2) * a_normal);
   // Wrapped diffuse: the shaded side still gets some sun, so forms read softly.
   float sun = clamp((dot(n, -u_light_dir) + 0.45) / 1.45, 0.0, 1.0);
   // Sky above, a darker bounce below.
@@ -46,7 +52,7 @@ void main() {
   float facing = clamp(dot(n, normalize(u_camera - world.xyz)), 0.0, 1.0);
   float edge = 1.0 - facing;
   float rim = edge * edge * edge * edge * 0.12;
-  v_lit = shoulder(u_color.rgb * (ambient + u_light_color * sun * 0.72) + vec3(rim));
+  v_lit = vec4(shoulder(a_color.rgb * (ambient + u_light_color * sun * 0.72) + vec3(rim)), a_color.a);
   v_world = world.xyz;
   gl_Position = u_view_projection * world;
 }
@@ -54,13 +60,12 @@ void main() {
 
 const char* const kMeshFragment = GLIDE_FOG_FUNCTION R"(
 in vec3 v_world;
-in vec3 v_lit;
-uniform vec4 u_color;
+in vec4 v_lit;
 uniform vec3 u_camera;
 uniform vec4 u_fog_color;
 out vec4 o_color;
 void main() {
-  o_color = vec4(mix(u_fog_color.rgb, v_lit, fog_share(length(u_camera - v_world))), u_color.a);
+  o_color = vec4(mix(u_fog_color.rgb, v_lit.rgb, fog_share(length(u_camera - v_world))), v_lit.a);
 }
 )";
 

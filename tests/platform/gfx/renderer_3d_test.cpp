@@ -184,6 +184,39 @@ TEST_P(RendererTest, SwitchedOffRenderersAndInactiveObjectsAreNotDrawn) {
   EXPECT_GT(blue.b, blue.r * 2) << rgb(blue);
 }
 
+TEST_P(RendererTest, OnlyFrontFacesShowMirroredOrNot) {
+  box->set_enabled(false);
+  // A plane seen from its face, its back, and mirrored in X (which reverses its winding).
+  struct Case {
+    const char* what;
+    glm::vec3 euler;
+    glm::vec3 scale;
+    bool shows;
+  };
+  const Case cases[] = {{"facing the camera", {-90, 0, 0}, {2, 1, 2}, true},
+                        {"facing away", {90, 0, 0}, {2, 1, 2}, false},
+                        {"mirrored, facing the camera", {-90, 0, 0}, {-2, 1, 2}, true},
+                        {"mirrored, facing away", {90, 0, 0}, {-2, 1, 2}, false}};
+  MeshRenderer& plane = add_mesh(world, "Plane", MeshShape::Plane, {0, 0, 5}, {1, 1, 1}, {0, 0, 1, 1});
+  for (const Case& c : cases) {
+    plane.transform().set_local_euler(c.euler);
+    plane.transform().set_local_scale(c.scale);
+    const glm::u8vec4 p = draw().pixel(size().x / 2, size().y / 2);
+    EXPECT_EQ(p.b > p.r * 2, c.shows) << c.what << " " << rgb(p);
+  }
+}
+
+TEST_P(RendererTest, SeeThroughSurfacesBlendOverWhatIsBehind) {
+  // Half-transparent blue in front of the red box, and a second one behind it, hidden.
+  add_mesh(world, "Glass", MeshShape::Box, {0, 0, 3}, {1, 1, 0.1F}, {0, 0, 1, 0.5F});
+  add_mesh(world, "Hidden", MeshShape::Box, {0, 0, 7}, {0.5F, 0.5F, 0.5F}, {0, 1, 0, 0.5F});
+  const glm::u8vec4 p = draw().pixel(size().x / 2, size().y / 2);
+  EXPECT_GT(p.r, 50) << "the red shows through " << rgb(p);
+  EXPECT_GT(p.b, 50) << rgb(p);
+  EXPECT_LT(p.g, 60) << "nothing drawn behind the opaque box shows " << rgb(p);
+  EXPECT_EQ(renderer->stats().meshes, 4);
+}
+
 TEST_P(RendererTest, OnlyWhatLiesOutsideTheViewIsSkipped) {
   add_mesh(world, "Behind", MeshShape::Sphere, {0, 0, -10}, {1, 1, 1}, {0, 0, 1, 1});
   add_mesh(world, "Far Left", MeshShape::Box, {-40, 0, 5}, {1, 1, 1}, {0, 0, 1, 1});

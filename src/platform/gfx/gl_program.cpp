@@ -40,10 +40,9 @@ GLuint compile(GLenum stage, const std::string& preamble, const char* body, std:
 }  // namespace
 
 std::string shader_preamble(bool gles) {
-  // GLSL ES 3.00 and GLSL 3.30 share everything these shaders use; desktop GL accepts and
-  // ignores the precision statements.
-  return std::string(gles ? "#version 300 es\n" : "#version 330 core\n") +
-         "precision highp float;\nprecision mediump sampler2D;\n";
+  // GLSL ES 3.00 and GLSL 3.30 share everything these shaders use; only ES needs (and only ES
+  // is sure to accept) default precisions.
+  return gles ? "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\n" : "#version 330 core\n";
 }
 
 Program::~Program() {

@@ -167,7 +167,7 @@ def level(index, name, length, layout, palette, ground_color, kerb_color, sky, s
     scene = {
         "name": name,
         "settings": {
-            "render": {"clear_color": list(sky), "ambient": [0.55, 0.55, 0.62]},
+            "render": {"clear_color": list(sky), "ambient": [0.55, 0.55, 0.62], "horizon_haze": 10},
             "physics": {"gravity": [0, -25, 0]},
         },
         "objects": objects,

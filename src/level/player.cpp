@@ -130,8 +130,7 @@ void PLAYER::fixed_update() {
     }
     s0->springjump = false;
     s1->springjump = false;
-  }
-  if (s0->skatejump && s1->skatejump) {
+  } else if (s0->skatejump && s1->skatejump) {
     if (body != nullptr) {
       body->set_velocity(kRampLaunch);
     }

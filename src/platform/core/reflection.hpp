@@ -210,8 +210,20 @@ class TypeRegistry {
 
   /// Applies one block of a scene file's "settings" to a world: "" when fine, else what is wrong.
   using SettingsHandler = std::function<std::string(World&, const nlohmann::json&)>;
-  /// Registers the handler of the settings block `key` (e.g. "render", "physics").
-  void add_settings(const std::string& key, SettingsHandler handler) { settings_[key] = std::move(handler); }
+  /// Registers the handler of the settings block `key` (e.g. "render", "physics"), and what the
+  /// world goes back to before each scene is applied, so a scene without the block gets defaults.
+  void add_settings(const std::string& key, SettingsHandler handler, std::function<void(World&)> defaults = {}) {
+    settings_[key] = std::move(handler);
+    if (defaults) {
+      setting_defaults_[key] = std::move(defaults);
+    }
+  }
+  /// Puts every settings block of a world back to its defaults (before a scene's blocks apply).
+  void reset_settings(World& world) const {
+    for (const auto& [key, defaults] : setting_defaults_) {
+      defaults(world);
+    }
+  }
   /// Registers a function that puts a type's class-wide state back as it is when the game starts.
   void add_class_reset(const std::string& key, std::function<void()> reset) { resets_[key] = std::move(reset); }
   /// Puts every registered class-wide state back (each run of the game starts from it).
@@ -229,6 +241,7 @@ class TypeRegistry {
  private:
   std::map<std::string, const TypeInfo*, std::less<>> types_;
   std::map<std::string, SettingsHandler, std::less<>> settings_;
+  std::map<std::string, std::function<void(World&)>, std::less<>> setting_defaults_;
   std::map<std::string, std::function<void()>, std::less<>> resets_;
 };
 

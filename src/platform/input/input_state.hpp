@@ -53,11 +53,12 @@ class InputState final : public System {
       held_ = true;
     }
   }
-  /// Button 0 goes up.
+  /// Button 0 goes up; it no longer counts as held in this frame.
   void release() {
     if (down_) {
       down_ = false;
       released_ = true;
+      held_ = false;
     }
   }
   /// Replaces the touches of this frame.

@@ -67,6 +67,8 @@ class PhysicsSystem final : public System, public PhysicsStepper {
   static PhysicsSystem* of(const Component& component);
 
   /// Gravity in world axes, (0, -9.81, 0) unless a scene or the game sets it.
+  /// Gravity of a world whose scene sets none.
+  static constexpr glm::vec3 kDefaultGravity{0.0F, -9.81F, 0.0F};
   void set_gravity(const glm::vec3& gravity);
   [[nodiscard]] glm::vec3 gravity() const;
 

@@ -56,7 +56,11 @@ void register_physics_types() {
   registry.add<MeshCollider>();
   registry.add<HingeJoint>();
   registry.add<ConeTwistJoint>();
-  registry.add_settings("physics", apply_physics_settings);
+  registry.add_settings("physics", apply_physics_settings, [](World& world) {
+    if (auto* physics = world.system<PhysicsSystem>(); physics != nullptr) {
+      physics->set_gravity(PhysicsSystem::kDefaultGravity);
+    }
+  });
 }
 
 }  // namespace glide::platform

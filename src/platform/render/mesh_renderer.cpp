@@ -9,6 +9,11 @@ namespace glide::platform {
 
 void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
   t.field("mesh", &MeshRenderer::mesh);
+  t.check("mesh", [](const nlohmann::json& v) {
+    return mesh_shape_from_name(v.get<std::string>())
+               ? std::string()
+               : "unknown mesh '" + v.get<std::string>() + "' (box, sphere, capsule, cylinder, plane, wedge)";
+  });
   t.field("color", &MeshRenderer::authored_color_);
   t.field("mesh_scale", &MeshRenderer::mesh_scale);
   t.field("mesh_offset", &MeshRenderer::mesh_offset);

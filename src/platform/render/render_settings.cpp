@@ -142,7 +142,8 @@ void RenderSettings::reset() {
 
 void register_render_settings() {
   TypeRegistry::global().add_settings(
-      "render", [](World& world, const nlohmann::json& block) { return RenderSettings::of(world).apply(block); });
+      "render", [](World& world, const nlohmann::json& block) { return RenderSettings::of(world).apply(block); },
+      [](World& world) { RenderSettings::of(world).reset(); });
 }
 
 }  // namespace glide::platform

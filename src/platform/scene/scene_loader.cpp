@@ -540,6 +540,8 @@ std::optional<SceneError> SceneLoader::build(World& world, const nlohmann::json&
     undo();
     return std::nullopt;
   }
+  // Every scene starts from the default settings; its own blocks then change what they name.
+  TypeRegistry::global().reset_settings(world);
   for (const auto& [key, value] : settings.items()) {
     if (std::string why = (*TypeRegistry::global().settings(key))(world, value); !why.empty()) {
       SceneError err{file, "", "settings." + key, why};

@@ -130,12 +130,12 @@ void PLAYER::fixed_update() {
     }
     s0->springjump = false;
     s1->springjump = false;
-  } else if (s0->skatejump && s1->skatejump) {
+  }
+  if (s0->skatejump && s1->skatejump) {
     if (body != nullptr) {
       body->set_velocity(kRampLaunch);
     }
-    s0->skatejump = false;
-    s1->skatejump = false;
+
   }
 }
 

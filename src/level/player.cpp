@@ -113,7 +113,7 @@ void PLAYER::update() {
   if (s0->skatejump && s1->skatejump) {
     a->set_layer_weight(kTuckLayer, kTakeOffTuck);
     a->set_trigger("JUMP");
-    world().log().info("JUMP");
+    world().log().info("JUMP"); s0->skatejump = false;
   }
 }
 
@@ -135,7 +135,8 @@ void PLAYER::fixed_update() {
     if (body != nullptr) {
       body->set_velocity(kRampLaunch);
     }
-
+    s0->skatejump = false;
+    s1->skatejump = false;
   }
 }
 

@@ -113,7 +113,7 @@ void PLAYER::update() {
   if (s0->skatejump && s1->skatejump) {
     a->set_layer_weight(kTuckLayer, kTakeOffTuck);
     a->set_trigger("JUMP");
-    world().log().info("JUMP"); s0->skatejump = false;
+    world().log().info("JUMP");
   }
 }
 

@@ -17,9 +17,10 @@ using platform::ContactKind;
 const glm::vec3 kSpring{0.0F, 14.0F, 11.0F};
 const glm::vec3 kRamp{0.0F, 8.0F, 10.0F};
 
-/// Two spring pads and a jump ramp beside the track.
+/// Two spring pads and a jump ramp beside the track. The first pad carries the marker JUMPS,
+/// which takes no part: pads are known by their tags.
 const char* const kPads = R"(
-  {"prefab": "spring_pad", "name": "Spring", "position": [20, 0, 0]},
+  {"prefab": "spring_pad", "name": "Spring", "position": [20, 0, 0], "components": [{"type": "JUMPS"}]},
   {"prefab": "spring_pad", "name": "Spring 2", "position": [20, 0, 10]},
   {"prefab": "jump_ramp", "name": "Ramp", "position": [20, 0, 20]},)";
 
@@ -122,6 +123,7 @@ TEST_P(TakeOffTest, BothSkatesLaunchTheRiderInTheNextStepAndItLandsOnTheFloor) {
   EXPECT_EQ(ride.air_target(), "LANDING");
   EXPECT_FLOAT_EQ(ride.tuck(), 0.8F) << "the landing leaves layer 2 alone";
   EXPECT_EQ(ride.log_count("11"), lines11 + c.spring_lines);
+  EXPECT_EQ(ride.warnings(), "");
 }
 
 TEST_P(TakeOffTest, FramesShorterThanTheStepEachSetTheTakeOffUntilTheLaunch) {

@@ -14,6 +14,7 @@
 #include "level_fixture.hpp"
 #include "platform/anim/animation_controller.hpp"
 #include "platform/core/contact.hpp"
+#include "platform/core/log.hpp"
 #include "platform/path/path_follower.hpp"
 #include "platform/physics/collider.hpp"
 #include "platform/physics/rigid_body.hpp"
@@ -100,6 +101,16 @@ class RiderGame {
   platform::RigidBody& body(const std::string& name = "Rider") { return game_.component<platform::RigidBody>(name); }
   platform::PathFollower& follower() { return game_.component<platform::PathFollower>("Carrier"); }
   int log_count(const std::string& text) { return game_.log_count(text); }
+  /// Every warning logged so far, one a line: a misspelt state, trigger or layer shows here.
+  std::string warnings() {
+    std::string out;
+    for (const platform::LogLine& line : world().log().lines()) {
+      if (line.level == platform::LogLevel::Warning) {
+        out += line.text + "\n";
+      }
+    }
+    return out;
+  }
 
   /// Moves an object (a skate) to a world position; the next physics step sees it there.
   void place(const std::string& name, glm::vec3 at) { game_.object(name).transform().set_world_position(at); }

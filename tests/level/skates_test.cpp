@@ -74,6 +74,7 @@ TEST_F(SpeedPadTest, DoublesTheSpeedForThreeAndAHalfSecondsAndTurnsTheFirstChild
   frames(10);
   EXPECT_EQ(a.timer, 0.0F) << "the timer keeps its value until the next pad";
   EXPECT_EQ(colour("Speed 1/Pad Top"), kBlue) << "nothing restores the colour";
+  EXPECT_EQ(ride.warnings(), "");
 }
 
 TEST_F(SpeedPadTest, ASecondPadRestartsTheCountAndSetsEverythingAgain) {
@@ -127,6 +128,32 @@ TEST_F(SpeedPadTest, EachSkateCountsItsOwnBoostAndTheFirstToEndRestoresTheSpeed)
   EXPECT_FALSE(faster_bool());
 }
 
+TEST(SkateFieldsTest, SceneValuesOfThePublicFieldsAreTheStartingState) {
+  // Listed before the fixture's skates, so this one is the rider's first; it is not moved.
+  RiderGame ride{{R"({"name": "Preset", "position": [-60, 5, 0], "components": [
+      {"type": "MeshCollider", "trigger": true},
+      {"type": "skates", "faster": true, "timer": 0.51, "skatejump": true, "land": true, "springjump": true}]},)"}};
+  level::skates& preset = ride.skate("Preset");
+  // The fixture's four frames of 0.02 s already counted down.
+  EXPECT_TRUE(preset.faster);
+  EXPECT_NEAR(preset.timer, 0.51F - 4 * 0.02F, 1e-5F);
+  EXPECT_TRUE(preset.skatejump);
+  EXPECT_TRUE(preset.springjump);
+  EXPECT_TRUE(preset.land);
+  EXPECT_FLOAT_EQ(ride.follower().follow_speed(), 5.0F) << "a preset boost sets no speed by itself";
+  const level::skates defaults;
+  EXPECT_FALSE(defaults.faster);
+  EXPECT_FLOAT_EQ(defaults.timer, 3.5F);
+  EXPECT_FALSE(defaults.skatejump || defaults.land || defaults.springjump);
+
+  ride.step(21);  // 0.01 s left
+  EXPECT_TRUE(preset.faster);
+  ride.step();
+  EXPECT_FALSE(preset.faster);
+  EXPECT_FLOAT_EQ(ride.follower().follow_speed(), 6.0F);
+  EXPECT_FLOAT_EQ(ride.anim().layer_weight(RiderGame::kTuckLayer), 0.3F);
+}
+
 TEST_F(SpeedPadTest, PlayerspeedIsReadAtEachUse) {
   auto& manager = ride.game().component<level::GAMEMANAGER>("Game Manager");
   manager.playerspeed = 4.0F;
@@ -170,6 +197,7 @@ TEST_F(ObstacleTest, FirstContactCrashesTheRiderAndStopsTheRideAfterPointThreeSe
   EXPECT_FLOAT_EQ(speed(), 5.0F);
   ride.step();
   EXPECT_FLOAT_EQ(speed(), 0.0F) << "playerkill, 0.3 s after the crash";
+  EXPECT_EQ(ride.warnings(), "") << "the delayed call found its operation";
 }
 
 TEST_F(ObstacleTest, EachSkateCrashesOnceOnItsOwnGuard) {

@@ -8,7 +8,6 @@
 
 #include "level/game_manager.hpp"
 #include "level/ragdol.hpp"
-#include "level/ui_manager.hpp"
 #include "platform/physics/mesh_collider.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "rider_fixture.hpp"

@@ -1,5 +1,7 @@
 // The frame loop's cost per object, and the load of a scene file.
 
+#include "platform/loop/frame_loop.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -8,7 +10,6 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/reflection.hpp"
 #include "platform/core/world.hpp"
-#include "platform/loop/frame_loop.hpp"
 #include "platform/scene/scene_loader.hpp"
 
 namespace glide::platform {
@@ -45,12 +46,16 @@ void frame_loop(benchmark::State& state) {
     // One physics step per frame, as at 50 Hz.
     loop.run_frame(Time::kFixedStep);
   }
-  state.counters["ns_per_object"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_object"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_FrameLoopEmptyHooks(benchmark::State& state) { frame_loop<EmptyHooks>(state); }
-void BM_FrameLoopNoHooks(benchmark::State& state) { frame_loop<NoHooks>(state); }
+void BM_FrameLoopEmptyHooks(benchmark::State& state) {
+  frame_loop<EmptyHooks>(state);
+}
+void BM_FrameLoopNoHooks(benchmark::State& state) {
+  frame_loop<NoHooks>(state);
+}
 BENCHMARK(BM_FrameLoopEmptyHooks)->Arg(1000);
 BENCHMARK(BM_FrameLoopNoHooks)->Arg(1000);
 
@@ -64,7 +69,9 @@ void BM_SceneLoad500(benchmark::State& state) {
                           {"position", {j, 0, i}},
                           {"components", {{{"type", "BenchEmptyHooks"}, {"value", j}}}}});
     }
-    objects.push_back({{"name", "o" + std::to_string(i)}, {"tag", "BASE"}, {"rotation", {0, i, 0}},
+    objects.push_back({{"name", "o" + std::to_string(i)},
+                       {"tag", "BASE"},
+                       {"rotation", {0, i, 0}},
                        {"components", {{{"type", "BenchEmptyHooks"}, {"value", i}}}},
                        {"children", children}});
   }

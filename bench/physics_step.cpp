@@ -10,10 +10,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <glm/glm.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
@@ -31,8 +30,8 @@ namespace {
 
 using glide::platform::BoxCollider;
 using glide::platform::CapsuleCollider;
-using glide::platform::ConeTwistJoint;
 using glide::platform::Component;
+using glide::platform::ConeTwistJoint;
 using glide::platform::GameObject;
 using glide::platform::HingeJoint;
 using glide::platform::MeshCollider;
@@ -67,16 +66,18 @@ std::vector<StaticBox> level_boxes() {
 }
 
 /// Where the carrier is at a step: back and forth over the middle of the track, up to 18 m/s.
-float carrier_z(int step) { return 150.0F + 120.0F * std::sin(0.15F * kStep * static_cast<float>(step)); }
+float carrier_z(int step) {
+  return 150.0F + 120.0F * std::sin(0.15F * kStep * static_cast<float>(step));
+}
 
 enum class Shape { Box, Sphere, Capsule };
 enum class Link { None, Cone, Hinge };
 
 struct Bone {
-  int parent;          ///< index, -1 for the rider
-  glm::vec3 local;     ///< position under the parent (no rotations anywhere)
+  int parent;       ///< index, -1 for the rider
+  glm::vec3 local;  ///< position under the parent (no rotations anywhere)
   Shape shape;
-  glm::vec3 size;      ///< box size, or (radius, height, 0)
+  glm::vec3 size;  ///< box size, or (radius, height, 0)
   glm::vec3 center;
   Link link;
   glm::vec3 anchor;
@@ -238,7 +239,9 @@ constexpr int kTrigger = 1 << 3;
 constexpr int kPlayer = 1 << 4;  ///< the rider and its bones never touch one another
 constexpr int kAll = kDynamic | kStatic | kKinematic | kTrigger | kPlayer;
 
-btVector3 bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+btVector3 bt(const glm::vec3& v) {
+  return {v.x, v.y, v.z};
+}
 
 float damping_from_drag(float drag) {
   const float keep = 1.0F / (1.0F + drag * kStep);

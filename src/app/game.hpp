@@ -2,10 +2,9 @@
 // What both runners share: turning options into an engine set-up, and the game's types.
 
 #include <filesystem>
+#include <glm/glm.hpp>
 #include <optional>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "app/options.hpp"
 #include "platform/loop/engine.hpp"

@@ -1,9 +1,8 @@
 #include "app/input_script.hpp"
 
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 namespace glide::app {
 
@@ -105,8 +104,9 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
       }
       if (!phase || !t.contains("pos") || !read_vec2(t["pos"], step.position) ||
           (t.contains("delta") && !read_vec2(t["delta"], step.delta))) {
-        error = where + "\"touch\" takes {\"phase\": began|moved|stationary|ended|cancelled, \"pos\": [x, y], "
-                        "\"delta\": [dx, dy]}";
+        error = where +
+                "\"touch\" takes {\"phase\": began|moved|stationary|ended|cancelled, \"pos\": [x, y], "
+                "\"delta\": [dx, dy]}";
         return std::nullopt;
       }
       step.phase = *phase;

@@ -4,11 +4,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <glm/glm.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/core/log.hpp"
 #include "platform/input/input_state.hpp"
@@ -22,10 +21,10 @@ struct InputStep {
   std::string after;                   ///< or this many `frames` after the first log line with this text
   std::uint64_t frames = 0;
   Action action = Action::Press;
-  glm::vec2 position{0.0F};            ///< viewport position (press, drag, touch)
-  glm::vec2 delta{0.0F};               ///< touch: pixels moved
+  glm::vec2 position{0.0F};  ///< viewport position (press, drag, touch)
+  glm::vec2 delta{0.0F};     ///< touch: pixels moved
   platform::TouchPhase phase = platform::TouchPhase::Moved;
-  std::string target;                  ///< tap: UI object name
+  std::string target;  ///< tap: UI object name
 };
 
 /// Plays a script into the input state, frame by frame.
@@ -49,8 +48,8 @@ class InputScript {
  private:
   std::vector<InputStep> steps_;
   std::size_t next_ = 0;
-  std::size_t log_seen_ = 0;               ///< log lines already looked at for the current step
-  std::optional<std::uint64_t> due_;       ///< frame of the current "after" step, once its line came
+  std::size_t log_seen_ = 0;          ///< log lines already looked at for the current step
+  std::optional<std::uint64_t> due_;  ///< frame of the current "after" step, once its line came
   std::optional<std::uint64_t> release_pending_frame_;
   bool release_pending_ = false;
 };

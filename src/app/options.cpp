@@ -123,8 +123,7 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
       ok = value(v);
       const auto colon = v.find(':');
       ScreenshotRequest s;
-      if (ok && (colon == std::string::npos || colon + 1 >= v.size() ||
-                 !parse_number(v.substr(0, colon), s.frame))) {
+      if (ok && (colon == std::string::npos || colon + 1 >= v.size() || !parse_number(v.substr(0, colon), s.frame))) {
         error = "--screenshot: expected FRAME:FILE";
         ok = false;
       } else if (ok) {

@@ -24,19 +24,19 @@ struct Options {
   bool frame_time_given = false;        ///< --frame-time was given (the window runner then uses it too)
   std::string input_file;
   std::string trace_file;
-  std::string data_dir;                 ///< empty: the user's data directory
-  std::string assets_dir;               ///< empty: the assets folder next to the build
+  std::string data_dir;    ///< empty: the user's data directory
+  std::string assets_dir;  ///< empty: the assets folder next to the build
   std::uint64_t seed = 1;
   std::vector<ScreenshotRequest> screenshots;
-  bool mouse_touch = false;             ///< window: the mouse produces touches
+  bool mouse_touch = false;  ///< window: the mouse produces touches
   int width = 720;
   int height = 1280;
   // Steering the stand-in services.
   double ad_fill_delay = 1.0;
   double ad_duration = 5.0;
-  std::string ad_result;                ///< "", "finished", "skipped" or "failed"
+  std::string ad_result;  ///< "", "finished", "skipped" or "failed"
   bool ad_no_fill = false;
-  std::string ad_error;                 ///< non-empty: the ad service reports this error
+  std::string ad_error;  ///< non-empty: the ad service reports this error
   bool social_fail = false;
   std::optional<std::uint64_t> social_hide_frame;
   std::optional<std::uint64_t> social_show_frame;

@@ -25,7 +25,9 @@ float nearer_bound(float angle, float min, float max) {
   return angular_distance(angle, min) < angular_distance(angle, max) ? min : max;
 }
 
-bool inside(float angle, float min, float max) { return !(angle < min) && !(angle > max); }
+bool inside(float angle, float min, float max) {
+  return !(angle < min) && !(angle > max);
+}
 }  // namespace
 
 float MouseRotation::ClampAngle(float angle, float min, float max) {
@@ -47,7 +49,9 @@ float MouseRotation::ClampAngle(float angle, float min, float max) {
   return angle;
 }
 
-void MouseRotation::start() { startYaw = transform().world_euler().y; }
+void MouseRotation::start() {
+  startYaw = transform().world_euler().y;
+}
 
 void MouseRotation::late_update() {
   const platform::InputState* input = platform::InputState::of(world());

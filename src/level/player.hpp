@@ -2,10 +2,9 @@
 // The rider: the stretch pose that follows the player's drag, the finish sequence, and the
 // rider's side of jumps and landings.
 
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <vector>
 
 #include "platform/core/reflection.hpp"
 

@@ -56,7 +56,9 @@ platform::PathFollower* skates::follower() const {
   return parent != nullptr ? parent->game_object().get_component<platform::PathFollower>() : nullptr;
 }
 
-float skates::playerspeed() const { return gameManager ? gameManager->playerspeed : 0.0F; }
+float skates::playerspeed() const {
+  return gameManager ? gameManager->playerspeed : 0.0F;
+}
 
 void skates::on_trigger_begin(const Contact& other) {
   GameObject* c = other.object.get();

@@ -4,8 +4,8 @@
 #include "level/player.hpp"
 #include "platform/path/path_follower.hpp"
 #include "platform/scene/scene_manager.hpp"
-#include "platform/store/key_value_store.hpp"
 #include "platform/sdk/url_opener.hpp"
+#include "platform/store/key_value_store.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
 #include "services/rating_controller.hpp"
@@ -183,8 +183,12 @@ void UIMANAGER::fail_ad_request(services::CompletionCallback& slot) {
   show_interstitial(world(), slot);
 }
 
-void UIMANAGER::AdsFail() { fail_ad_request(ResetFailAdsCount); }
+void UIMANAGER::AdsFail() {
+  fail_ad_request(ResetFailAdsCount);
+}
 
-void UIMANAGER::AdsFailS() { fail_ad_request(ResetFailAdsCountS); }
+void UIMANAGER::AdsFailS() {
+  fail_ad_request(ResetFailAdsCountS);
+}
 
 }  // namespace glide::level

@@ -11,7 +11,9 @@ bool AdsStateController::accepts(const std::string& body) {
   return body == "true" || body == "True" || body == "TRUE";
 }
 
-void AdsStateController::InitSingleton() { claim_single_instance(instance, *this); }
+void AdsStateController::InitSingleton() {
+  claim_single_instance(instance, *this);
+}
 
 void AdsStateController::start() {
   InitSingleton();

@@ -11,7 +11,9 @@ void RatingController::reset_class_state() {
   RatingCounter::requestCount = 0;
 }
 
-void RatingController::awake() { claim_single_instance(instance, *this); }
+void RatingController::awake() {
+  claim_single_instance(instance, *this);
+}
 
 void RatingController::ShowRatingDialog() {
   RatingCounter::requestCount += 1;
@@ -21,7 +23,9 @@ void RatingController::ShowRatingDialog() {
   }
 }
 
-void RatingController::RatingBtnClicked() { request_review(); }
+void RatingController::RatingBtnClicked() {
+  request_review();
+}
 
 void RatingController::request_review() {
   if (auto* review = world().system<platform::StoreReview>()) {

@@ -1,17 +1,15 @@
 // The glidelane executable as a user runs it: exit statuses and the trace of a short run.
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 namespace glide::app {
 namespace {
@@ -32,8 +30,8 @@ std::pair<int, std::string> run(const std::string& args) {
 TEST(ExecutableTest, AHeadlessRunWritesItsTrace) {
   const auto trace = kTmp / "run.jsonl";
   // Level 1 directly: the start-up scene would ask the network whether ads may run.
-  auto [status, err] = run("--headless --frames 120 --scene 1 --data-dir " + (kTmp / "data").string() +
-                           " --trace " + trace.string());
+  auto [status, err] =
+      run("--headless --frames 120 --scene 1 --data-dir " + (kTmp / "data").string() + " --trace " + trace.string());
   ASSERT_EQ(status, 0) << err;
   std::ifstream in(trace);
   std::string line;
@@ -56,7 +54,8 @@ TEST(ExecutableTest, BadOptionsExitTwoAndBadScenesExitOne) {
     const char* says;
   };
   std::filesystem::create_directories(kTmp / "bad/scenes");
-  std::ofstream(kTmp / "bad/scenes/00-broken.json") << R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})";
+  std::ofstream(kTmp / "bad/scenes/00-broken.json")
+      << R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})";
   std::ofstream(kTmp / "script.json") << R"([{"frame": 1}])";
   const Case cases[] = {
       {"--bogus", 2, "unknown option '--bogus'"},

@@ -66,8 +66,8 @@ TEST(InputScriptTest, StepsRunAtTheirFrameOrFramesAfterALogLine) {
 
 TEST(InputScriptTest, ALineBeforeThePreviousStepDoesNotCount) {
   std::string error;
-  auto script = InputScript::parse(R"([{"frame": 3, "press": [0, 0]}, {"after": "111", "frames": 0, "release": true}])",
-                                   error);
+  auto script =
+      InputScript::parse(R"([{"frame": 3, "press": [0, 0]}, {"after": "111", "frames": 0, "release": true}])", error);
   ASSERT_TRUE(script) << error;
   InputState input;
   std::vector<LogLine> log{{platform::LogLevel::Info, "111"}};

@@ -11,11 +11,42 @@ std::optional<Options> parse(std::vector<std::string> args, std::string& error) 
 
 TEST(OptionsTest, ReadsEveryOption) {
   std::string error;
-  auto o = parse({"--headless", "--frames", "120", "--scene", "3", "--frame-time", "0.02", "--input", "in.json",
-                  "--trace", "t.jsonl", "--data-dir", "d", "--assets", "a", "--seed", "7", "--screenshot",
-                  "30:shot.png", "--size", "1080x1920", "--mouse-touch", "--ad-fill-delay", "0", "--ad-duration",
-                  "2.5", "--ad-result", "skipped", "--ad-no-fill", "--ad-error", "boom", "--social-fail",
-                  "--social-hide", "10", "--social-show", "20"},
+  auto o = parse({"--headless",
+                  "--frames",
+                  "120",
+                  "--scene",
+                  "3",
+                  "--frame-time",
+                  "0.02",
+                  "--input",
+                  "in.json",
+                  "--trace",
+                  "t.jsonl",
+                  "--data-dir",
+                  "d",
+                  "--assets",
+                  "a",
+                  "--seed",
+                  "7",
+                  "--screenshot",
+                  "30:shot.png",
+                  "--size",
+                  "1080x1920",
+                  "--mouse-touch",
+                  "--ad-fill-delay",
+                  "0",
+                  "--ad-duration",
+                  "2.5",
+                  "--ad-result",
+                  "skipped",
+                  "--ad-no-fill",
+                  "--ad-error",
+                  "boom",
+                  "--social-fail",
+                  "--social-hide",
+                  "10",
+                  "--social-show",
+                  "20"},
                  error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
@@ -34,11 +65,19 @@ TEST(OptionsTest, ReadsEveryOption) {
 }
 
 TEST(OptionsTest, ABadOptionOrValueIsOneLine) {
-  const std::vector<std::vector<std::string>> cases = {
-      {"--bogus"},           {"--frames"},           {"--frames", "ten"},       {"--frames", "-3"},
-      {"--scene", "100"},    {"--frame-time", "0"},  {"--screenshot", "30"},    {"--screenshot", "x:f.png"},
-      {"--size", "10x10"},   {"--ad-result", "won"}, {"--ad-duration", "0"},    {"--seed", "1.5"},
-      {"--frame-time", "nan"}};
+  const std::vector<std::vector<std::string>> cases = {{"--bogus"},
+                                                       {"--frames"},
+                                                       {"--frames", "ten"},
+                                                       {"--frames", "-3"},
+                                                       {"--scene", "100"},
+                                                       {"--frame-time", "0"},
+                                                       {"--screenshot", "30"},
+                                                       {"--screenshot", "x:f.png"},
+                                                       {"--size", "10x10"},
+                                                       {"--ad-result", "won"},
+                                                       {"--ad-duration", "0"},
+                                                       {"--seed", "1.5"},
+                                                       {"--frame-time", "nan"}};
   for (const auto& args : cases) {
     std::string error;
     EXPECT_FALSE(parse(args, error)) << args[0];

@@ -2,6 +2,7 @@
 // A small engine over fixture scenes, for tests of the level-play and service components.
 // The fixture's assets folder links the real prefabs and animations, so fixtures can use them.
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,8 +10,6 @@
 #include <map>
 #include <memory>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "app/game.hpp"
 #include "platform/core/game_object.hpp"
@@ -131,14 +130,16 @@ inline std::string screens_scene(int complete_variants = 2, int rating_freq = 2,
          std::to_string(rating_freq) + R"(}]},
     {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "UiRect", "anchor_max": [1, 1]},
         {"type": "UIMANAGER", "LEVCOMPL": "Complete", "LEVFAIL": "Failed", "titlepage": "Title",
-         "LCS": [)" + names + R"(], "LFS": ["Fail Look"], "leveL": "Label", "fill": "Frame"}],
+         "LCS": [)" +
+         names + R"(], "LFS": ["Fail Look"], "leveL": "Label", "fill": "Frame"}],
      "children": [
        {"name": "Title", "components": [{"type": "UiRect", "anchor_max": [1, 1]}]},
        {"name": "Label", "components": [{"type": "UiRect"}, {"type": "Text", "text": "LEVEL"}]},
        {"name": "Frame", "components": [{"type": "UiRect", "size": [600, 40]}, {"type": "Image"}],
         "children": [{"name": "Fill", "components": [{"type": "UiRect", "anchor_max": [1, 1]},
                                                       {"type": "Image", "fill": "horizontal", "fill_amount": 0}]}]},
-       {"name": "Complete", "active": false, "children": [)" + looks + R"(]},
+       {"name": "Complete", "active": false, "children": [)" +
+         looks + R"(]},
        {"name": "Failed", "active": false, "children": [{"name": "Fail Look", "active": false}]}
      ]}
   ]})";

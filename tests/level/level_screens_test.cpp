@@ -21,8 +21,8 @@ using services::RatingCounter;
 class LevelScreensTest : public ::testing::Test {
  protected:
   void open(int complete_variants = 2, int rating_freq = 2, std::uint64_t seed = 1) {
-    assets = std::make_unique<FixtureAssets>(std::map<std::string, std::string>{
-        {"03-screens.json", screens_scene(complete_variants, rating_freq)}});
+    assets = std::make_unique<FixtureAssets>(
+        std::map<std::string, std::string>{{"03-screens.json", screens_scene(complete_variants, rating_freq)}});
     platform::EngineOptions options;
     options.seed = seed;
     game = std::make_unique<Game>(assets->root(), assets->data(), options);
@@ -149,7 +149,9 @@ TEST_F(LevelScreensTest, FinishTurnEasesTowardTheFinishView) {
   game->component<level::PLAYER>("Rider").lastpoint();
   platform::Transform& pivot = game->object("Pivot").transform();
   const glm::quat target = platform::quat_from_euler({0, 90.0F - 120.0F, 0});
-  auto angle = [&] { return glm::degrees(2.0F * std::acos(std::min(1.0F, std::abs(glm::dot(pivot.world_rotation(), target))))); };
+  auto angle = [&] {
+    return glm::degrees(2.0F * std::acos(std::min(1.0F, std::abs(glm::dot(pivot.world_rotation(), target)))));
+  };
   const float before = angle();
   game->run(60);
   EXPECT_NEAR(angle() / before, 0.447F, 0.01F);

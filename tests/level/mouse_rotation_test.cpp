@@ -15,15 +15,35 @@ TEST(ClampAngleTest, FollowsTheWrapAndNearestBoundRules) {
   };
   const Case cases[] = {
       // Bounds on both sides of 0: one wrap down by 360.
-      {0, -25, 25, 0},      {10, -25, 25, 10},    {25, -25, 25, 25},    {359, -25, 25, -1},
-      {340, -25, 25, -20},  {335, -25, 25, -25},  {334, -25, 25, -25},  {26, -25, 25, 25},
-      {30, -25, 25, 25},    {179, -25, 25, 25},   {180, -25, 25, 25},   {181, -25, 25, -25},
-      {200, -25, 25, -25},  {-30, -25, 25, -25},  {385, -25, 25, 25},
+      {0, -25, 25, 0},
+      {10, -25, 25, 10},
+      {25, -25, 25, 25},
+      {359, -25, 25, -1},
+      {340, -25, 25, -20},
+      {335, -25, 25, -25},
+      {334, -25, 25, -25},
+      {26, -25, 25, 25},
+      {30, -25, 25, 25},
+      {179, -25, 25, 25},
+      {180, -25, 25, 25},
+      {181, -25, 25, -25},
+      {200, -25, 25, -25},
+      {-30, -25, 25, -25},
+      {385, -25, 25, 25},
       // A positive lower bound: one wrap up by 360; ties go to the upper bound.
-      {30, 10, 50, 30},     {10, 10, 50, 10},     {5, 10, 50, 10},      {60, 10, 50, 50},
-      {209, 10, 50, 50},    {210, 10, 50, 50},    {211, 10, 50, 10},    {-330, 10, 50, 30},
+      {30, 10, 50, 30},
+      {10, 10, 50, 10},
+      {5, 10, 50, 10},
+      {60, 10, 50, 50},
+      {209, 10, 50, 50},
+      {210, 10, 50, 50},
+      {211, 10, 50, 10},
+      {-330, 10, 50, 30},
       // No wrap at all.
-      {350, -50, -10, -10}, {0, -50, -10, -10},   {-20, -50, -10, -20}, {-60, -50, -10, -50},
+      {350, -50, -10, -10},
+      {0, -50, -10, -10},
+      {-20, -50, -10, -20},
+      {-60, -50, -10, -50},
       {350, 0, 25, 25},
   };
   for (const Case& c : cases) {
@@ -41,7 +61,8 @@ std::string tilt_scene(bool collided, float rot_speed) {
 class MouseRotationTest : public ::testing::Test {
  protected:
   void open(bool collided, float rot_speed) {
-    assets = std::make_unique<FixtureAssets>(std::map<std::string, std::string>{{"00-tilt.json", tilt_scene(collided, rot_speed)}});
+    assets = std::make_unique<FixtureAssets>(
+        std::map<std::string, std::string>{{"00-tilt.json", tilt_scene(collided, rot_speed)}});
     game = std::make_unique<Game>(assets->root(), assets->data());
     game->start(0);
   }
@@ -95,7 +116,8 @@ TEST_F(MouseRotationTest, OnlyAMovingFirstTouchTurnsWhileTheSwitchIsOn) {
     const glm::vec3 e = board().world_euler();
     // The turn this frame, as a rotation in world axes.
     const glm::quat turn = board().world_rotation() * glm::inverse(before);
-    const float degrees = glm::degrees(2.0F * std::asin(std::min(1.0F, glm::length(glm::vec3(turn.x, turn.y, turn.z)))));
+    const float degrees =
+        glm::degrees(2.0F * std::asin(std::min(1.0F, glm::length(glm::vec3(turn.x, turn.y, turn.z)))));
     if (c.turns) {
       // 100 px x 18 / 18 x pi/180 x 0.02 s, used as degrees, about the world x axis only.
       EXPECT_NEAR(degrees, 0.0349F, 2e-4F) << c.name;

@@ -15,8 +15,7 @@ class PlayerPoseTest : public ::testing::Test {
   void SetUp() override {
     std::string scene = screens_scene();
     // Swap the bare rider for the real prefab with the same components.
-    const std::string bare =
-        R"({"name": "Rider", "components": [{"type": "PLAYER", "cam": "Pivot"}]})";
+    const std::string bare = R"({"name": "Rider", "components": [{"type": "PLAYER", "cam": "Pivot"}]})";
     const std::string prefab =
         R"({"prefab": "rider", "name": "Rider", "components": [{"type": "PLAYER", "cam": "Pivot"}]})";
     scene.replace(scene.find(bare), bare.size(), prefab);
@@ -80,9 +79,10 @@ TEST_F(PlayerPoseTest, TouchControlsMapsTheFingersAbsolutePosition) {
     platform::TouchPhase phase;
     float want;
   };
-  const Case cases[] = {{0.0F, platform::TouchPhase::Moved, -0.45F},   {-50.0F, platform::TouchPhase::Moved, -0.45F},
-                        {512.0F, platform::TouchPhase::Moved, 0.75F},  {1024.0F, platform::TouchPhase::Moved, 1.95F},
-                        {2000.0F, platform::TouchPhase::Moved, 1.95F}, {512.0F, platform::TouchPhase::Stationary, 0.0F}};
+  const Case cases[] = {
+      {0.0F, platform::TouchPhase::Moved, -0.45F},   {-50.0F, platform::TouchPhase::Moved, -0.45F},
+      {512.0F, platform::TouchPhase::Moved, 0.75F},  {1024.0F, platform::TouchPhase::Moved, 1.95F},
+      {2000.0F, platform::TouchPhase::Moved, 1.95F}, {512.0F, platform::TouchPhase::Stationary, 0.0F}};
   for (const Case& c : cases) {
     anim().play(PLAYER::kStretchState, 0, 0.0F);
     platform::Touch t;

@@ -3,13 +3,12 @@
 // happened: every log line with its frame, the scenes loaded, the store writes and the rider's
 // path through the level.
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "app/game.hpp"
 #include "app/input_script.hpp"

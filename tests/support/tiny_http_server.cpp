@@ -139,8 +139,8 @@ void TinyHttpServer::handle(int fd, std::vector<int>& held) {
     held.push_back(fd);
     return;
   }
-  std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " " + reason(reply.status) + "\r\n" +
-                    reply.headers + "Connection: close\r\n";
+  std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " " + reason(reply.status) + "\r\n" + reply.headers +
+                    "Connection: close\r\n";
   if (!reply.no_length) {
     out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
   }

@@ -15,9 +15,9 @@ namespace glide::platform::webtest {
 struct Reply {
   int status = 200;
   std::string body;
-  std::string headers;      ///< extra header lines, each ending in "\r\n"
-  bool no_length = false;   ///< body delimited by closing the connection
-  bool hang = false;        ///< accept, read the request, never answer
+  std::string headers;     ///< extra header lines, each ending in "\r\n"
+  bool no_length = false;  ///< body delimited by closing the connection
+  bool hang = false;       ///< accept, read the request, never answer
 };
 
 /// A plain answer with a Content-Length.

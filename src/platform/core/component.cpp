@@ -5,10 +5,16 @@
 
 namespace glide::platform {
 
-Transform& Component::transform() const { return owner_->transform(); }
-World& Component::world() const { return owner_->world(); }
+Transform& Component::transform() const {
+  return owner_->transform();
+}
+World& Component::world() const {
+  return owner_->world();
+}
 
-bool Component::active_and_enabled() const { return enabled_ && !destroyed_ && owner_->active_in_hierarchy(); }
+bool Component::active_and_enabled() const {
+  return enabled_ && !destroyed_ && owner_->active_in_hierarchy();
+}
 
 void Component::set_enabled(bool on) {
   if (enabled_ == on) {
@@ -28,8 +34,12 @@ void Component::set_enabled(bool on) {
   }
 }
 
-void Component::start_routine(Routine routine) { world().start_routine(*this, std::move(routine)); }
+void Component::start_routine(Routine routine) {
+  world().start_routine(*this, std::move(routine));
+}
 
-void Component::invoke(std::string_view method, float delay) { world().invoke(*this, method, delay); }
+void Component::invoke(std::string_view method, float delay) {
+  world().invoke(*this, method, delay);
+}
 
 }  // namespace glide::platform

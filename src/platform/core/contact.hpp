@@ -15,9 +15,9 @@ enum class ContactKind { TriggerBegin, TriggerEnd, CollisionBegin, CollisionEnd 
 
 /// The other collider of a contact and its scene object.
 struct Contact {
-  Handle<Component> collider;    ///< the other collider component
-  Handle<GameObject> object;     ///< the scene object that carries it
-  std::string tag;               ///< that object's tag when the contact was found
+  Handle<Component> collider;  ///< the other collider component
+  Handle<GameObject> object;   ///< the scene object that carries it
+  std::string tag;             ///< that object's tag when the contact was found
 };
 
 /// One delivery: the components of `receiver` are told about `other`.

@@ -63,7 +63,9 @@ void GameObject::set_active(bool on) {
   refresh_active(true);
 }
 
-void GameObject::on_parent_changed() { refresh_active(true); }
+void GameObject::on_parent_changed() {
+  refresh_active(true);
+}
 
 void GameObject::refresh_active(bool run_hooks) {
   const Transform* parent = transform_.parent();

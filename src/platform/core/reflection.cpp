@@ -32,7 +32,9 @@ const TypeInfo* TypeRegistry::find(std::string_view name) const {
   return it == types_.end() ? nullptr : it->second;
 }
 
-void EventList::bind(Component& target, const MethodInfo& method) { bindings_.push_back({&target, &method}); }
+void EventList::bind(Component& target, const MethodInfo& method) {
+  bindings_.push_back({&target, &method});
+}
 
 void EventList::fire() const {
   // Copy first: an operation may load a scene or bind more targets.
@@ -150,8 +152,8 @@ std::string assign_event(EventList& e, const nlohmann::json& v, const RefResolve
     const TypeInfo* type = r.type(b["component"].get<std::string>());
     Component* c = (o != nullptr && type != nullptr) ? o->component_of_type(*type) : nullptr;
     if (c == nullptr) {
-      return "object '" + b["target"].get<std::string>() + "' has no component '" +
-             b["component"].get<std::string>() + "'";
+      return "object '" + b["target"].get<std::string>() + "' has no component '" + b["component"].get<std::string>() +
+             "'";
     }
     e.bind(*c, *type->method(b["operation"].get<std::string>()));
   }
@@ -167,7 +169,9 @@ Component* component_of(GameObject& object, const std::function<bool(const Compo
   return nullptr;
 }
 
-Transform* transform_of(GameObject& object) { return &object.transform(); }
+Transform* transform_of(GameObject& object) {
+  return &object.transform();
+}
 
 }  // namespace detail
 }  // namespace glide::platform

@@ -4,15 +4,14 @@
 
 #include <cassert>
 #include <functional>
+#include <glm/glm.hpp>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
 
 #include "platform/core/handle.hpp"
 
@@ -44,8 +43,23 @@ class RefResolver {
 
 /// What kind of value a field holds, for messages.
 enum class FieldKind {
-  Bool, Int, Float, Double, String, Vec2, Vec3, Vec4, ObjectRef, ComponentRef, TransformRef,
-  ObjectList, ComponentList, FloatList, Vec3List, Event, Json
+  Bool,
+  Int,
+  Float,
+  Double,
+  String,
+  Vec2,
+  Vec3,
+  Vec4,
+  ObjectRef,
+  ComponentRef,
+  TransformRef,
+  ObjectList,
+  ComponentList,
+  FloatList,
+  Vec3List,
+  Event,
+  Json
 };
 
 /// One field that scene files may set.
@@ -169,25 +183,27 @@ class TypeBuilder {
  private:
   template <class V>
   void plain(std::string name, FieldKind kind, V T::*m) {
-    info_->fields.push_back({std::move(name), kind,
-                             [kind](const nlohmann::json& v, const RefResolver&) { return detail::check_kind(kind, v); },
-                             [m](Component& c, const nlohmann::json& v, const RefResolver&) {
-                               static_cast<T&>(c).*m = v.get<V>();
-                               return std::string();
-                             }});
+    info_->fields.push_back(
+        {std::move(name), kind,
+         [kind](const nlohmann::json& v, const RefResolver&) { return detail::check_kind(kind, v); },
+         [m](Component& c, const nlohmann::json& v, const RefResolver&) {
+           static_cast<T&>(c).*m = v.get<V>();
+           return std::string();
+         }});
   }
   template <int N, class V>
   void vec(std::string name, FieldKind kind, V T::*m) {
-    info_->fields.push_back({std::move(name), kind,
-                             [kind](const nlohmann::json& v, const RefResolver&) { return detail::check_kind(kind, v); },
-                             [m](Component& c, const nlohmann::json& v, const RefResolver&) {
-                               V out{};
-                               for (int i = 0; i < N; ++i) {
-                                 out[i] = v[static_cast<std::size_t>(i)].get<float>();
-                               }
-                               static_cast<T&>(c).*m = out;
-                               return std::string();
-                             }});
+    info_->fields.push_back(
+        {std::move(name), kind,
+         [kind](const nlohmann::json& v, const RefResolver&) { return detail::check_kind(kind, v); },
+         [m](Component& c, const nlohmann::json& v, const RefResolver&) {
+           V out{};
+           for (int i = 0; i < N; ++i) {
+             out[i] = v[static_cast<std::size_t>(i)].get<float>();
+           }
+           static_cast<T&>(c).*m = out;
+           return std::string();
+         }});
   }
   TypeInfo* info_;
 };

@@ -24,7 +24,7 @@ const TypeInfo& type_of() {
     i.hooks.contacts = GLIDE_OVERRIDES(T, on_trigger_begin) || GLIDE_OVERRIDES(T, on_trigger_end) ||
                        GLIDE_OVERRIDES(T, on_collision_begin) || GLIDE_OVERRIDES(T, on_collision_end);
     i.hooks.on_destroy = GLIDE_OVERRIDES(T, on_destroy);
-    if constexpr (requires(TypeBuilder<T>& b) { T::describe(b); }) {
+    if constexpr (requires(TypeBuilder<T> & b) { T::describe(b); }) {
       TypeBuilder<T> builder(i);
       T::describe(builder);
     }
@@ -71,21 +71,20 @@ template <class T>
 template <class U>
 void TypeBuilder<T>::field(std::string name, Handle<U> T::*m) {
   static_assert(std::is_base_of_v<Component, U>, "a reference field names a component type");
-  info_->fields.push_back(
-      {std::move(name), FieldKind::ComponentRef, detail::check_ref,
-       [m](Component& c, const nlohmann::json& v, const RefResolver& r) -> std::string {
-         if (v.is_null()) {
-           static_cast<T&>(c).*m = nullptr;
-           return {};
-         }
-         GameObject* o = r.resolve(v.get<std::string>());
-         U* target = o != nullptr ? o->get_component<U>() : nullptr;
-         if (target == nullptr) {
-           return "object '" + v.get<std::string>() + "' has no component of the field's type";
-         }
-         static_cast<T&>(c).*m = target;
-         return {};
-       }});
+  info_->fields.push_back({std::move(name), FieldKind::ComponentRef, detail::check_ref,
+                           [m](Component& c, const nlohmann::json& v, const RefResolver& r) -> std::string {
+                             if (v.is_null()) {
+                               static_cast<T&>(c).*m = nullptr;
+                               return {};
+                             }
+                             GameObject* o = r.resolve(v.get<std::string>());
+                             U* target = o != nullptr ? o->get_component<U>() : nullptr;
+                             if (target == nullptr) {
+                               return "object '" + v.get<std::string>() + "' has no component of the field's type";
+                             }
+                             static_cast<T&>(c).*m = target;
+                             return {};
+                           }});
 }
 
 template <class T>
@@ -105,25 +104,24 @@ template <class T>
 template <class U>
 void TypeBuilder<T>::field(std::string name, std::vector<Handle<U>> T::*m) {
   static_assert(std::is_base_of_v<Component, U>, "a reference list names a component type");
-  info_->fields.push_back(
-      {std::move(name), FieldKind::ComponentList, detail::check_ref_list,
-       [m](Component& c, const nlohmann::json& v, const RefResolver& r) -> std::string {
-         std::vector<Handle<U>> out;
-         for (const auto& e : v) {
-           if (e.is_null()) {
-             out.emplace_back();
-             continue;
-           }
-           GameObject* o = r.resolve(e.get<std::string>());
-           U* target = o != nullptr ? o->get_component<U>() : nullptr;
-           if (target == nullptr) {
-             return "object '" + e.get<std::string>() + "' has no component of the list's type";
-           }
-           out.emplace_back(target);
-         }
-         static_cast<T&>(c).*m = std::move(out);
-         return {};
-       }});
+  info_->fields.push_back({std::move(name), FieldKind::ComponentList, detail::check_ref_list,
+                           [m](Component& c, const nlohmann::json& v, const RefResolver& r) -> std::string {
+                             std::vector<Handle<U>> out;
+                             for (const auto& e : v) {
+                               if (e.is_null()) {
+                                 out.emplace_back();
+                                 continue;
+                               }
+                               GameObject* o = r.resolve(e.get<std::string>());
+                               U* target = o != nullptr ? o->get_component<U>() : nullptr;
+                               if (target == nullptr) {
+                                 return "object '" + e.get<std::string>() + "' has no component of the list's type";
+                               }
+                               out.emplace_back(target);
+                             }
+                             static_cast<T&>(c).*m = std::move(out);
+                             return {};
+                           }});
 }
 
 template <class T>

@@ -4,8 +4,12 @@
 
 namespace glide::platform {
 
-void WaitSeconds::begin(World& world) { start_ = world.time().game_time(); }
+void WaitSeconds::begin(World& world) {
+  start_ = world.time().game_time();
+}
 
-bool WaitSeconds::ready(World& world) { return world.time().game_time() - start_ + Time::kEpsilon >= seconds_; }
+bool WaitSeconds::ready(World& world) {
+  return world.time().game_time() - start_ + Time::kEpsilon >= seconds_;
+}
 
 }  // namespace glide::platform

@@ -1,7 +1,6 @@
 #include "platform/core/transform.hpp"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/game_object.hpp"
@@ -18,8 +17,12 @@ Transform::~Transform() {
   }
 }
 
-glm::vec3 Transform::local_euler() const { return euler_from_quat(local_rotation_); }
-void Transform::set_local_euler(const glm::vec3& degrees) { local_rotation_ = quat_from_euler(degrees); }
+glm::vec3 Transform::local_euler() const {
+  return euler_from_quat(local_rotation_);
+}
+void Transform::set_local_euler(const glm::vec3& degrees) {
+  local_rotation_ = quat_from_euler(degrees);
+}
 
 glm::mat4 Transform::world_matrix() const {
   glm::mat4 local = glm::translate(glm::mat4(1.0F), local_position_) * glm::mat4_cast(local_rotation_) *
@@ -58,16 +61,26 @@ void Transform::set_world_rotation(const glm::quat& r) {
   local_rotation_ = glm::normalize(glm::inverse(parent_->world_rotation()) * r);
 }
 
-glm::vec3 Transform::world_euler() const { return euler_from_quat(world_rotation()); }
-void Transform::set_world_euler(const glm::vec3& degrees) { set_world_rotation(quat_from_euler(degrees)); }
+glm::vec3 Transform::world_euler() const {
+  return euler_from_quat(world_rotation());
+}
+void Transform::set_world_euler(const glm::vec3& degrees) {
+  set_world_rotation(quat_from_euler(degrees));
+}
 
 void Transform::rotate_world_euler(const glm::vec3& degrees) {
   set_world_rotation(quat_from_euler(degrees) * world_rotation());
 }
 
-glm::vec3 Transform::forward() const { return world_rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Transform::up() const { return world_rotation() * glm::vec3(0, 1, 0); }
-glm::vec3 Transform::right() const { return world_rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 Transform::forward() const {
+  return world_rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Transform::up() const {
+  return world_rotation() * glm::vec3(0, 1, 0);
+}
+glm::vec3 Transform::right() const {
+  return world_rotation() * glm::vec3(1, 0, 0);
+}
 
 bool Transform::is_child_of(const Transform& other) const {
   for (const Transform* t = this; t != nullptr; t = t->parent_) {

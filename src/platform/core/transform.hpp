@@ -2,10 +2,9 @@
 // Position, rotation and scale of a scene object, with its place in the hierarchy.
 
 #include <cstddef>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <vector>
 
 #include "platform/core/handle.hpp"
 

@@ -3,9 +3,8 @@
 // the touches. Filled by the runner (scripted input headless, SDL events in the window) before a
 // frame runs; read by components.
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/core/world.hpp"
 
@@ -71,9 +70,8 @@ class InputState final : public System {
     for (Touch& t : touches_) {
       t.delta = glm::vec2(0.0F);
     }
-    std::erase_if(touches_, [](const Touch& t) {
-      return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled;
-    });
+    std::erase_if(touches_,
+                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled; });
     for (Touch& t : touches_) {
       if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved) {
         t.phase = TouchPhase::Stationary;

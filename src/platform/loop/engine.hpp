@@ -3,11 +3,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <glm/glm.hpp>
 #include <memory>
 #include <optional>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "platform/core/world.hpp"
 #include "platform/loop/frame_loop.hpp"
@@ -24,22 +23,22 @@ class AnimationSystem;
 
 /// How a run is set up.
 struct EngineOptions {
-  std::filesystem::path assets;   ///< the assets folder
-  std::string data_dir;           ///< where the store lives; empty: the user's data directory
-  std::string trace_file;         ///< empty: no trace file
+  std::filesystem::path assets;  ///< the assets folder
+  std::string data_dir;          ///< where the store lives; empty: the user's data directory
+  std::string trace_file;        ///< empty: no trace file
   std::uint64_t seed = 1;
   glm::ivec2 screen{720, 1280};
-  bool quiet_log = false;         ///< tests: nothing on standard error
+  bool quiet_log = false;  ///< tests: nothing on standard error
   // Steering of the stand-in services.
   double ad_fill_delay = 1.0;
   double ad_duration = 5.0;
-  std::string ad_result;          ///< "", "finished", "skipped", "failed"
+  std::string ad_result;  ///< "", "finished", "skipped", "failed"
   bool ad_no_fill = false;
   std::string ad_error;
   bool social_fail = false;
   std::optional<std::uint64_t> social_hide_frame;
   std::optional<std::uint64_t> social_show_frame;
-  bool open_urls = false;         ///< hand addresses to the desktop (window runner only)
+  bool open_urls = false;  ///< hand addresses to the desktop (window runner only)
 };
 
 /// Registers every platform component type and settings block for scene files (idempotent).

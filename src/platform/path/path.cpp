@@ -19,7 +19,6 @@ void Path::describe(TypeBuilder<Path>& t) {
   });
 }
 
-
 void Path::awake() {
   // The loader checks only that "points" is a list of 3-number lists; the rest is ours to say.
   if (const PathCurve& c = curve(); !c.valid()) {

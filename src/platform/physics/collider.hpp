@@ -2,9 +2,8 @@
 // What the colliders have in common: the trigger switch, the centre offset, and the shape each
 // kind describes for the simulation.
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/core/component.hpp"
 #include "platform/core/reflection.hpp"
@@ -20,10 +19,10 @@ struct ColliderRecord;
 struct ColliderShape {
   enum class Kind { Box, Sphere, Capsule, ConvexHull };
   Kind kind = Kind::Box;
-  glm::vec3 size{1.0F};             ///< box: full size along each axis
-  float radius = 0.5F;              ///< sphere and capsule
-  float height = 2.0F;              ///< capsule: total height along local Y, caps included
-  std::vector<glm::vec3> points;    ///< convex hull: its points; empty means the unit box
+  glm::vec3 size{1.0F};           ///< box: full size along each axis
+  float radius = 0.5F;            ///< sphere and capsule
+  float height = 2.0F;            ///< capsule: total height along local Y, caps included
+  std::vector<glm::vec3> points;  ///< convex hull: its points; empty means the unit box
 };
 
 /// Base of the collider components. A collider belongs to the nearest rigid body on its object
@@ -47,8 +46,8 @@ class Collider : public Component {
   Collider(Collider&&) = delete;
   Collider& operator=(Collider&&) = delete;
 
-  bool trigger = false;           ///< reports overlaps instead of colliding
-  glm::vec3 center{0.0F};         ///< offset of the shape in the object's local space
+  bool trigger = false;    ///< reports overlaps instead of colliding
+  glm::vec3 center{0.0F};  ///< offset of the shape in the object's local space
 
   /// The shape of this kind of collider.
   [[nodiscard]] virtual ColliderShape shape() const = 0;

@@ -1,9 +1,8 @@
 #pragma once
 // Simulation shapes from what the colliders describe, with the object's scale baked in.
 
-#include <memory>
-
 #include <glm/glm.hpp>
+#include <memory>
 
 #include "platform/physics/bullet.hpp"
 #include "platform/physics/collider.hpp"

@@ -20,12 +20,12 @@ struct JointLimits {
   enum class Kind { Hinge, ConeTwist };
   Kind kind = Kind::Hinge;
   glm::vec3 swing_axis{0.0F, 1.0F, 0.0F};  ///< cone twist: the first swing axis (local)
-  bool use_limits = false;                  ///< hinge: whether min/max apply
-  float min_angle = 0.0F;                   ///< hinge, degrees
-  float max_angle = 0.0F;                   ///< hinge, degrees
-  float twist_limit = 0.0F;                 ///< cone twist: about `axis`, degrees either way
-  float swing_limit1 = 0.0F;                ///< cone twist: about `swing_axis`, degrees either way
-  float swing_limit2 = 0.0F;                ///< cone twist: about the third axis, degrees either way
+  bool use_limits = false;                 ///< hinge: whether min/max apply
+  float min_angle = 0.0F;                  ///< hinge, degrees
+  float max_angle = 0.0F;                  ///< hinge, degrees
+  float twist_limit = 0.0F;                ///< cone twist: about `axis`, degrees either way
+  float swing_limit1 = 0.0F;               ///< cone twist: about `swing_axis`, degrees either way
+  float swing_limit2 = 0.0F;               ///< cone twist: about the third axis, degrees either way
 };
 
 /// Base of the joint components. A joint ties the rigid body on its own object to
@@ -42,9 +42,9 @@ class Joint : public Component {
   Joint(Joint&&) = delete;
   Joint& operator=(Joint&&) = delete;
 
-  Handle<RigidBody> connected_body;        ///< the other body; empty ties to the world
-  glm::vec3 anchor{0.0F};                  ///< pivot in the object's local space
-  glm::vec3 axis{1.0F, 0.0F, 0.0F};        ///< main axis in the object's local space
+  Handle<RigidBody> connected_body;  ///< the other body; empty ties to the world
+  glm::vec3 anchor{0.0F};            ///< pivot in the object's local space
+  glm::vec3 axis{1.0F, 0.0F, 0.0F};  ///< main axis in the object's local space
 
   /// The limits of this kind of joint.
   [[nodiscard]] virtual JointLimits limits() const = 0;

@@ -3,11 +3,10 @@
 // the simulation world itself. Only this module's sources include this header.
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/physics/bullet.hpp"
 #include "platform/physics/collider.hpp"
@@ -41,48 +40,48 @@ constexpr int kAll = kDynamic | kStatic | kKinematic | kTrigger;
 /// One collider in the simulation.
 struct ColliderRecord {
   Collider* component = nullptr;
-  std::uint32_t id = 0;                 ///< registration order; orders contacts and events
-  bool placed = false;                  ///< in the simulation (own object or part of a body)
-  BodyRecord* owner = nullptr;          ///< nearest body on the object or above, as placed
-  int family = 0;                       ///< id of the top-most body above, 0 for none
-  bool trigger = false;                 ///< as placed
-  bool in_body = false;                 ///< a solid collider that is part of its owner's shape
-  bool shape_dirty = true;              ///< fields or scale changed: build the shape again
+  std::uint32_t id = 0;         ///< registration order; orders contacts and events
+  bool placed = false;          ///< in the simulation (own object or part of a body)
+  BodyRecord* owner = nullptr;  ///< nearest body on the object or above, as placed
+  int family = 0;               ///< id of the top-most body above, 0 for none
+  bool trigger = false;         ///< as placed
+  bool in_body = false;         ///< a solid collider that is part of its owner's shape
+  bool shape_dirty = true;      ///< fields or scale changed: build the shape again
   std::unique_ptr<btCollisionShape> shape;
-  glm::vec3 built_scale{1.0F};          ///< world scale the shape was built for
-  float volume = 0.0F;                  ///< weights the centre of mass of a body
-  btTransform in_body_frame;            ///< pose relative to the owner's object (solids of a body)
+  glm::vec3 built_scale{1.0F};                ///< world scale the shape was built for
+  float volume = 0.0F;                        ///< weights the centre of mass of a body
+  btTransform in_body_frame;                  ///< pose relative to the owner's object (solids of a body)
   std::unique_ptr<btCollisionObject> object;  ///< own simulation object (triggers, static solids)
-  ChainSnapshot chain;                  ///< transforms as last synced (own objects)
+  ChainSnapshot chain;                        ///< transforms as last synced (own objects)
 };
 
 /// One rigid body in the simulation.
 struct BodyRecord {
   RigidBody* component = nullptr;
   std::uint32_t id = 0;
-  int depth = 0;                        ///< number of ancestors: parents write back first
-  int family = 0;                       ///< id of the top-most body at or above it
-  bool kinematic = false;               ///< as placed
+  int depth = 0;           ///< number of ancestors: parents write back first
+  int family = 0;          ///< id of the top-most body at or above it
+  bool kinematic = false;  ///< as placed
   bool shape_dirty = true;
   bool in_world = false;
   bool active_before_step = false;
-  bool velocity_written = false;        ///< a velocity was set since the last step
+  bool velocity_written = false;  ///< a velocity was set since the last step
   btVector3 written_velocity{0, 0, 0};
   std::vector<ColliderRecord*> solids;  ///< its shape, in id order (compound child order)
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btCollisionShape> placeholder;  ///< shape of a body without solid colliders
-  btTransform com;                      ///< the simulated frame relative to the object's frame
+  btTransform com;                                ///< the simulated frame relative to the object's frame
   btTransform com_inverse;
-  ChainSnapshot chain;                  ///< transforms as last synced or written back
+  ChainSnapshot chain;  ///< transforms as last synced or written back
 };
 
 /// One joint in the simulation.
 struct JointRecord {
   Joint* component = nullptr;
   std::uint32_t id = 0;
-  bool dirty = true;                    ///< bodies or frames changed: build the constraint again
-  bool warned = false;                  ///< a broken set-up was reported once
+  bool dirty = true;    ///< bodies or frames changed: build the constraint again
+  bool warned = false;  ///< a broken set-up was reported once
   BodyRecord* own = nullptr;
   BodyRecord* other = nullptr;
   std::unique_ptr<btTypedConstraint> constraint;
@@ -95,12 +94,22 @@ struct JointRecord {
   btTransform other_in_object;
 };
 
-inline btVector3 to_bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-inline btQuaternion to_bt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
-inline glm::vec3 to_glm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline glm::quat to_glm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+inline btVector3 to_bt(const glm::vec3& v) {
+  return {v.x, v.y, v.z};
+}
+inline btQuaternion to_bt(const glm::quat& q) {
+  return {q.x, q.y, q.z, q.w};
+}
+inline glm::vec3 to_glm(const btVector3& v) {
+  return {v.x(), v.y(), v.z()};
+}
+inline glm::quat to_glm(const btQuaternion& q) {
+  return {q.w(), q.x(), q.y(), q.z()};
+}
 /// The simulated frame of a pose (scale is baked into the shapes, not the frame).
-inline btTransform to_bt(const Pose& p) { return btTransform(to_bt(p.rotation), to_bt(p.position)); }
+inline btTransform to_bt(const Pose& p) {
+  return btTransform(to_bt(p.rotation), to_bt(p.position));
+}
 /// Where a collider's shape sits in the world: its object's pose moved by the scaled centre.
 inline btTransform collider_frame(const Pose& p, const glm::vec3& center) {
   return btTransform(to_bt(p.rotation), to_bt(p.position + p.rotation * (center * p.scale)));

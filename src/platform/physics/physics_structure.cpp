@@ -3,9 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
-
 #include <glm/gtc/quaternion.hpp>
+#include <string>
 
 #include "platform/core/game_object.hpp"
 #include "platform/physics/collision_shapes.hpp"
@@ -69,7 +68,9 @@ btMatrix3x3 from_columns(const glm::vec3& c0, const glm::vec3& c1, const glm::ve
   return {c0.x, c1.x, c2.x, c0.y, c1.y, c2.y, c0.z, c1.z, c2.z};
 }
 
-std::string where(const Component& c) { return "'" + c.game_object().name() + "' " + c.type().name; }
+std::string where(const Component& c) {
+  return "'" + c.game_object().name() + "' " + c.type().name;
+}
 
 }  // namespace
 
@@ -414,17 +415,18 @@ void PhysicsSystem::Impl::rebuild_joint(JointRecord& j) {
     const glm::vec3 anchor = op.position + op.rotation * (joint.anchor * op.scale);
     glm::vec3 main = op.rotation * joint.axis;
     main = glm::length(main) > 1e-6F ? glm::normalize(main) : glm::vec3(1, 0, 0);
-    glm::vec3 second = lim.kind == JointLimits::Kind::ConeTwist ? op.rotation * lim.swing_axis : any_perpendicular(main);
+    glm::vec3 second =
+        lim.kind == JointLimits::Kind::ConeTwist ? op.rotation * lim.swing_axis : any_perpendicular(main);
     second -= main * glm::dot(second, main);
     second = glm::length(second) > 1e-4F ? glm::normalize(second) : any_perpendicular(main);
     const glm::vec3 third = glm::cross(main, second);
     // The cone twists about its frame's X; the hinge turns about its frame's Z.
     const btMatrix3x3 basis = lim.kind == JointLimits::Kind::ConeTwist ? from_columns(main, second, third)
-                                                                        : from_columns(second, third, main);
+                                                                       : from_columns(second, third, main);
     const btTransform joint_world(basis, to_bt(anchor));
     j.own_in_object = to_bt(world_pose(j.own->component->transform())).inverse() * joint_world;
-    j.other_in_object = j.other != nullptr ? to_bt(world_pose(j.other->component->transform())).inverse() * joint_world
-                                           : joint_world;
+    j.other_in_object =
+        j.other != nullptr ? to_bt(world_pose(j.other->component->transform())).inverse() * joint_world : joint_world;
     j.frames_set = true;
     j.frames_own_id = j.own->id;
     j.frames_other_id = j.other != nullptr ? j.other->id : 0;

@@ -37,7 +37,9 @@ void erase_record(std::vector<std::unique_ptr<Record>>& records, const Record* r
   std::erase_if(records, [r](const std::unique_ptr<Record>& p) { return p.get() == r; });
 }
 
-bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(const glm::vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 }  // namespace
 
@@ -65,12 +67,22 @@ void PhysicsSystem::set_gravity(const glm::vec3& gravity) {
   }
 }
 
-glm::vec3 PhysicsSystem::gravity() const { return impl_->gravity; }
+glm::vec3 PhysicsSystem::gravity() const {
+  return impl_->gravity;
+}
 
-std::size_t PhysicsSystem::collider_count() const { return impl_->colliders.size(); }
-std::size_t PhysicsSystem::body_count() const { return impl_->bodies.size(); }
-std::size_t PhysicsSystem::joint_count() const { return impl_->joints.size(); }
-std::size_t PhysicsSystem::contact_count() const { return impl_->contacts.size(); }
+std::size_t PhysicsSystem::collider_count() const {
+  return impl_->colliders.size();
+}
+std::size_t PhysicsSystem::body_count() const {
+  return impl_->bodies.size();
+}
+std::size_t PhysicsSystem::joint_count() const {
+  return impl_->joints.size();
+}
+std::size_t PhysicsSystem::contact_count() const {
+  return impl_->contacts.size();
+}
 
 void PhysicsSystem::step(float dt, std::vector<ContactEvent>& events) {
   Impl& m = *impl_;

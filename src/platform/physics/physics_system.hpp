@@ -3,10 +3,9 @@
 // and the contacts they make, reported to the components of both sides.
 
 #include <cstddef>
+#include <glm/glm.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/core/world.hpp"
 

@@ -1,8 +1,7 @@
 #include "platform/physics/physics_types.hpp"
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/core/reflection.hpp"
 #include "platform/core/world.hpp"

@@ -2,10 +2,9 @@
 // World poses of transforms worked out without matrices, and a cheap test of whether a
 // transform may have moved since the physics last looked at it.
 
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <vector>
 
 namespace glide::platform {
 class Transform;

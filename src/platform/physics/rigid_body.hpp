@@ -32,11 +32,11 @@ class RigidBody final : public Component {
   RigidBody(RigidBody&&) = delete;
   RigidBody& operator=(RigidBody&&) = delete;
 
-  float mass = 1.0F;                  ///< kilograms
-  bool use_gravity = true;            ///< whether the world's gravity pulls it
-  float linear_damping = 0.0F;        ///< drag per second: each step keeps 1 / (1 + drag * dt)
-  float angular_damping = 0.05F;      ///< the same for spin
-  glm::vec3 freeze_rotation{0.0F};    ///< 1 locks rotation about that world axis (x, y, z)
+  float mass = 1.0F;                ///< kilograms
+  bool use_gravity = true;          ///< whether the world's gravity pulls it
+  float linear_damping = 0.0F;      ///< drag per second: each step keeps 1 / (1 + drag * dt)
+  float angular_damping = 0.05F;    ///< the same for spin
+  glm::vec3 freeze_rotation{0.0F};  ///< 1 locks rotation about that world axis (x, y, z)
 
   /// Linear velocity in world axes (what the simulation has; the last write while outside it).
   [[nodiscard]] glm::vec3 velocity() const;

@@ -79,7 +79,9 @@ bool is_vec3(const nlohmann::json& v) {
   return true;
 }
 
-glm::vec3 to_vec3(const nlohmann::json& v) { return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()}; }
+glm::vec3 to_vec3(const nlohmann::json& v) {
+  return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+}
 
 /// Turns the object trees of a document (prefabs expanded) into a flat list in creation order.
 class Expander {
@@ -98,8 +100,8 @@ class Expander {
       }
       return expand(merged, parent, prefab_file, depth + 1);
     }
-    static const char* const kKeys[] = {"name", "tag", "active", "position", "rotation", "scale", "components",
-                                        "children"};
+    static const char* const kKeys[] = {"name",     "tag",   "active",     "position",
+                                        "rotation", "scale", "components", "children"};
     const std::string where = parent_path(parent);
     if (!obj.contains("name") || !obj["name"].is_string() || obj["name"].get<std::string>().empty()) {
       return SceneError{file, where, "name", "every object needs a non-empty text name"};
@@ -138,8 +140,9 @@ class Expander {
       if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
         return SceneError{file, node.path, key, "expected finite numbers"};
       }
-      (std::string_view(key) == "position" ? node.position : std::string_view(key) == "rotation" ? node.rotation
-                                                                                                  : node.scale) = v;
+      (std::string_view(key) == "position"   ? node.position
+       : std::string_view(key) == "rotation" ? node.rotation
+                                             : node.scale) = v;
     }
     if (obj.contains("components")) {
       if (!obj["components"].is_array()) {
@@ -195,8 +198,8 @@ class Expander {
       err->object = where;
       return err;
     }
-    static const char* const kKeys[] = {"prefab", "name", "tag", "active", "position", "rotation", "scale",
-                                        "components", "children", "overrides"};
+    static const char* const kKeys[] = {"prefab",   "name",  "tag",        "active",   "position",
+                                        "rotation", "scale", "components", "children", "overrides"};
     for (const auto& [key, value] : obj.items()) {
       if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys)) {
         return SceneError{file, where, key, "unknown key in a prefab instance"};
@@ -340,9 +343,7 @@ class NodeResolver final : public RefResolver {
                      : "'" + std::string(ref) + "' names " + std::to_string(count) + " objects; use a path A/B";
     return false;
   }
-  [[nodiscard]] const TypeInfo* type(std::string_view name) const override {
-    return TypeRegistry::global().find(name);
-  }
+  [[nodiscard]] const TypeInfo* type(std::string_view name) const override { return TypeRegistry::global().find(name); }
 
  private:
   int match(std::string_view ref, int* count = nullptr) const {

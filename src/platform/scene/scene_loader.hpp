@@ -3,10 +3,9 @@
 // created, so a bad file leaves the world as it was.
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 namespace glide::platform {
 

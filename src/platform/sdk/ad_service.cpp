@@ -60,9 +60,8 @@ void AdService::add_listener(Handle<Component> owner, AdListener* listener) {
   if (owner.empty() || listener == nullptr) {
     return;
   }
-  const bool known = std::any_of(listeners_.begin(), listeners_.end(), [&](const ListenerEntry& e) {
-    return e.owner == owner && e.listener == listener;
-  });
+  const bool known = std::any_of(listeners_.begin(), listeners_.end(),
+                                 [&](const ListenerEntry& e) { return e.owner == owner && e.listener == listener; });
   if (!known) {
     listeners_.push_back({owner, listener});
   }
@@ -89,7 +88,8 @@ void AdService::load(const std::string& placement) {
   world_->record("ads", {{"call", "load"}, {"placement", placement}});
   Placement* p = find(placement);
   if (p == nullptr) {
-    queue_.push_back({ReportKind::Error, placement, AdResult::Failed, "no placement '" + placement + "' in this project"});
+    queue_.push_back(
+        {ReportKind::Error, placement, AdResult::Failed, "no placement '" + placement + "' in this project"});
     return;
   }
   // Before initialisation there is nothing to load with; initialisation loads everything anyway.
@@ -211,9 +211,8 @@ void AdService::deliver(const Report& report) {
       world_->record("ad_report", {{"kind", "start"}, {"placement", report.placement}});
       break;
     case ReportKind::Finish:
-      world_->record("ad_report", {{"kind", "finish"},
-                                   {"placement", report.placement},
-                                   {"result", ad_result_name(report.result)}});
+      world_->record("ad_report",
+                     {{"kind", "finish"}, {"placement", report.placement}, {"result", ad_result_name(report.result)}});
       break;
   }
   // A copy: a report may register another listener.

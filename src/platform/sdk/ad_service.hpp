@@ -80,10 +80,8 @@ class AdService final : public System {
   void add_listener(Handle<Component> owner, AdListener* listener);
   /// Registers a component that is its own listener.
   template <class T>
-    requires std::derived_from<T, Component> && std::derived_from<T, AdListener>
-  void add_listener(T& component) {
-    add_listener(Handle<Component>(&component), static_cast<AdListener*>(&component));
-  }
+  requires std::derived_from<T, Component> && std::derived_from<T, AdListener>
+  void add_listener(T& component) { add_listener(Handle<Component>(&component), static_cast<AdListener*>(&component)); }
   /// Whether the default placement can be shown now.
   [[nodiscard]] bool is_ready() const { return is_ready(kDefaultPlacement); }
   [[nodiscard]] bool is_ready(const std::string& placement) const;

@@ -7,7 +7,9 @@ namespace glide::platform {
 namespace {
 
 /// Whether a callback may still run: it has no owner, or its owner lives.
-bool alive(bool owned, const Handle<Component>& owner) { return !owned || !owner.empty(); }
+bool alive(bool owned, const Handle<Component>& owner) {
+  return !owned || !owner.empty();
+}
 
 /// Runs a callback of the SDK so that an exception stays inside it, as a warning.
 void run_guarded(World& world, const Handle<Component>& owner, const char* what, const std::function<void()>& call) {
@@ -39,7 +41,9 @@ void SocialSdk::initialize(std::function<void()> on_init_complete, std::function
   }
 }
 
-void SocialSdk::activate_app() { world_->record("social", {{"call", "activate_app"}}); }
+void SocialSdk::activate_app() {
+  world_->record("social", {{"call", "activate_app"}});
+}
 
 void SocialSdk::log_app_event(const std::string& name, std::optional<double> value_to_sum,
                               const AppEventParams& params) {

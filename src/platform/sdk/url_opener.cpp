@@ -31,7 +31,9 @@ bool equals_ignoring_case(const std::string& a, const char* b) {
 
 UrlOpener::UrlOpener(World& world, bool open_for_real) : world_(&world), open_for_real_(open_for_real) {}
 
-UrlOpener::~UrlOpener() { tick(0.0); }
+UrlOpener::~UrlOpener() {
+  tick(0.0);
+}
 
 bool UrlOpener::is_openable(const std::string& url) {
   const auto colon = url.find(':');

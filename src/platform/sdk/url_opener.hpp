@@ -1,10 +1,10 @@
 #pragma once
 // Opens web addresses in the user's browser, for links such as the privacy policy.
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
-
-#include <sys/types.h>
 
 #include "platform/core/world.hpp"
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,8 +12,6 @@
 #include <cstring>
 #include <limits>
 #include <vector>
-
-#include <sqlite3.h>
 
 namespace glide::platform {
 
@@ -113,7 +112,7 @@ struct KeyValueStore::Impl {
   sqlite3_stmt* has = nullptr;
   sqlite3_stmt* get = nullptr;
   sqlite3_stmt* set = nullptr;
-  std::string path;  ///< empty while in memory
+  std::string path;                ///< empty while in memory
   std::string label = "(memory)";  ///< how warnings name the store
 
   Impl() = default;
@@ -353,9 +352,8 @@ std::int32_t KeyValueStore::get_int(std::string_view key, std::int32_t default_v
   if (code == SQLITE_ROW) {
     const sqlite3_int64 v = sqlite3_column_int64(stmt, 0);
     if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) {
-      world_->log().warning("store '" + impl_->label + "': key '" + std::string(key) + "' holds " +
-                            std::to_string(v) + ", outside the 32-bit range; using " +
-                            std::to_string(default_value));
+      world_->log().warning("store '" + impl_->label + "': key '" + std::string(key) + "' holds " + std::to_string(v) +
+                            ", outside the 32-bit range; using " + std::to_string(default_value));
     } else {
       result = static_cast<std::int32_t>(v);
     }
@@ -390,8 +388,12 @@ void KeyValueStore::write(std::string_view key, std::int32_t value) {
   }
 }
 
-const std::string& KeyValueStore::path() const { return impl_->path; }
+const std::string& KeyValueStore::path() const {
+  return impl_->path;
+}
 
-bool KeyValueStore::persistent() const { return !impl_->path.empty(); }
+bool KeyValueStore::persistent() const {
+  return !impl_->path.empty();
+}
 
 }  // namespace glide::platform

@@ -54,7 +54,9 @@ WebRequest::WebRequest(std::string url) : transfer_(std::make_shared<WebTransfer
   transfer_->url = std::move(url);
 }
 
-WebRequest::~WebRequest() { cancel(); }
+WebRequest::~WebRequest() {
+  cancel();
+}
 
 WebRequest& WebRequest::operator=(WebRequest&& other) noexcept {
   if (this != &other) {
@@ -84,15 +86,31 @@ WaitForRequest WebRequest::send() {
   return WaitForRequest(*this);
 }
 
-const std::string& WebRequest::url() const { return (transfer_ ? *transfer_ : nothing()).url; }
-bool WebRequest::sent() const { return transfer_ && transfer_->sent; }
-WebOutcome WebRequest::outcome() const { return (transfer_ ? *transfer_ : nothing()).outcome; }
-long WebRequest::status() const { return (transfer_ ? *transfer_ : nothing()).status; }
-const std::string& WebRequest::text() const { return (transfer_ ? *transfer_ : nothing()).body; }
-const std::string& WebRequest::error() const { return (transfer_ ? *transfer_ : nothing()).error; }
+const std::string& WebRequest::url() const {
+  return (transfer_ ? *transfer_ : nothing()).url;
+}
+bool WebRequest::sent() const {
+  return transfer_ && transfer_->sent;
+}
+WebOutcome WebRequest::outcome() const {
+  return (transfer_ ? *transfer_ : nothing()).outcome;
+}
+long WebRequest::status() const {
+  return (transfer_ ? *transfer_ : nothing()).status;
+}
+const std::string& WebRequest::text() const {
+  return (transfer_ ? *transfer_ : nothing()).body;
+}
+const std::string& WebRequest::error() const {
+  return (transfer_ ? *transfer_ : nothing()).error;
+}
 
-void WaitForRequest::begin(World& world) { start_transfer(world, transfer_); }
+void WaitForRequest::begin(World& world) {
+  start_transfer(world, transfer_);
+}
 
-bool WaitForRequest::ready(World& /*world*/) { return !transfer_ || transfer_->outcome != WebOutcome::Pending; }
+bool WaitForRequest::ready(World& /*world*/) {
+  return !transfer_ || transfer_->outcome != WebOutcome::Pending;
+}
 
 }  // namespace glide::platform

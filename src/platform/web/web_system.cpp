@@ -1,11 +1,11 @@
 #include "platform/web/web_system.hpp"
 
+#include <curl/curl.h>
+
 #include <algorithm>
 #include <cassert>
 #include <mutex>
 #include <vector>
-
-#include <curl/curl.h>
 
 #include "platform/web/web_transfer.hpp"
 
@@ -93,7 +93,9 @@ WebSystem::~WebSystem() {
   }
 }
 
-std::size_t WebSystem::active_count() const { return impl_->running.size(); }
+std::size_t WebSystem::active_count() const {
+  return impl_->running.size();
+}
 
 void WebSystem::start(const std::shared_ptr<WebTransfer>& transfer) {
   assert(transfer && transfer->system == nullptr && "a transfer is started once");
@@ -169,8 +171,8 @@ void WebSystem::poll() {
     if (msg->msg != CURLMSG_DONE) {
       continue;
     }
-    auto it = std::find_if(s.running.begin(), s.running.end(),
-                           [&](const auto& p) { return p->easy == msg->easy_handle; });
+    auto it =
+        std::find_if(s.running.begin(), s.running.end(), [&](const auto& p) { return p->easy == msg->easy_handle; });
     if (it == s.running.end()) {
       continue;
     }

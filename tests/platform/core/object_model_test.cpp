@@ -83,8 +83,8 @@ TEST_F(ObjectModelTest, DestroyTakesChildrenAndRunsDisableThenDestroy) {
   world.destroy(parent);
   world.flush_destroyed();
   EXPECT_EQ(world.objects().size(), 0U);
-  EXPECT_EQ(events(), (std::vector<std::string>{"awake:C", "enable:C", "awake:P", "enable:P", "disable:P",
-                                                "destroy:P", "disable:C", "destroy:C"}));
+  EXPECT_EQ(events(), (std::vector<std::string>{"awake:C", "enable:C", "awake:P", "enable:P", "disable:P", "destroy:P",
+                                                "disable:C", "destroy:C"}));
 }
 
 TEST_F(ObjectModelTest, ReparentKeepsWorldPose) {

@@ -81,8 +81,8 @@ TEST_F(FrameOrderTest, PhasesRunInTheDesignedOrder) {
   a.add_component<Recorder>();
   physics.receiver = &a;
   loop.run_frame(0.02);  // exactly one physics step is due
-  const std::vector<std::string> want = {"0:A:awake", "1:A:start", "1:A:fixed", "1:A:trigger:PAD", "1:A:update",
-                                         "1:A:late"};
+  const std::vector<std::string> want = {"0:A:awake",       "1:A:start",  "1:A:fixed",
+                                         "1:A:trigger:PAD", "1:A:update", "1:A:late"};
   EXPECT_EQ(events(), want);
 }
 

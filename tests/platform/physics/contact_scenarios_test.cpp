@@ -1,12 +1,12 @@
 // Contact begins and ends, step by step, for the situations a level puts the rider in.
 // Each scenario lists every hook call it expects: which step, what kind, who hears it, about whom.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "physics_fixture.hpp"
 #include "platform/physics/box_collider.hpp"
@@ -160,86 +160,81 @@ std::vector<Scenario> scenarios() {
                   {4, kTE, "BaseB", "Skate"}}});
 
   // Taken away while overlapping: no end on either side; back while overlapping: a new begin.
-  const std::vector<Heard> begin_at_1_and_6 = {{1, kTB, "Pad", "Skate"},
-                                               {1, kTB, "Skate", "Pad"},
-                                               {6, kTB, "Pad", "Skate"},
-                                               {6, kTB, "Skate", "Pad"}};
+  const std::vector<Heard> begin_at_1_and_6 = {
+      {1, kTB, "Pad", "Skate"}, {1, kTB, "Skate", "Pad"}, {6, kTB, "Pad", "Skate"}, {6, kTB, "Skate", "Pad"}};
   all.push_back(switched_off(
-      "ColliderSwitchedOffWhileOverlapping", [](GameObject& pad) { pad.get_component<BoxCollider>()->set_enabled(false); },
+      "ColliderSwitchedOffWhileOverlapping",
+      [](GameObject& pad) { pad.get_component<BoxCollider>()->set_enabled(false); },
       [](GameObject& pad) { pad.get_component<BoxCollider>()->set_enabled(true); }, begin_at_1_and_6));
   all.push_back(switched_off(
       "ObjectDeactivatedWhileOverlapping", [](GameObject& pad) { pad.set_active(false); },
       [](GameObject& pad) { pad.set_active(true); },
       // The pad's own recorder is off while its object is: it hears the new begin again.
       begin_at_1_and_6));
-  all.push_back(switched_off(
-      "ColliderDestroyedWhileOverlapping", [](GameObject& pad) { pad.world().destroy(pad); }, nullptr,
-      {{1, kTB, "Pad", "Skate"}, {1, kTB, "Skate", "Pad"}}));
+  all.push_back(switched_off("ColliderDestroyedWhileOverlapping", [](GameObject& pad) { pad.world().destroy(pad); },
+                             nullptr, {{1, kTB, "Pad", "Skate"}, {1, kTB, "Skate", "Pad"}}));
 
   // Two triggers, one on a moving kinematic body: a 1 m box and a 0.5 m sphere touch once the
   // box's centre is within 1 m of the sphere's: from x = -0.85 (step 4) to 0.95 (step 10).
-  all.push_back({"TwoTriggersOverlapEachOther",
-                 [](PhysicsFixture& f) {
-                   GameObject& left = f.object("Left", {-2.05F, 0.0F, 0.0F});
-                   kinematic_body(left);
-                   box(left, glm::vec3(1.0F), true);
-                   GameObject& right = f.object("Right");
-                   sphere(right, 0.5F, true);
-                   f.listen(left);
-                   f.listen(right);
-                   f.each_step(slide_x(left, -2.05F, 0.3F));
-                 },
-                 13,
-                 {{4, kTB, "Left", "Right"},
-                  {4, kTB, "Right", "Left"},
-                  {11, kTE, "Left", "Right"},
-                  {11, kTE, "Right", "Left"}}});
+  all.push_back(
+      {"TwoTriggersOverlapEachOther",
+       [](PhysicsFixture& f) {
+         GameObject& left = f.object("Left", {-2.05F, 0.0F, 0.0F});
+         kinematic_body(left);
+         box(left, glm::vec3(1.0F), true);
+         GameObject& right = f.object("Right");
+         sphere(right, 0.5F, true);
+         f.listen(left);
+         f.listen(right);
+         f.each_step(slide_x(left, -2.05F, 0.3F));
+       },
+       13,
+       {{4, kTB, "Left", "Right"}, {4, kTB, "Right", "Left"}, {11, kTE, "Left", "Right"}, {11, kTE, "Right", "Left"}}});
 
   // A static solid moved by its transform through a static trigger: the same steps as above.
-  all.push_back({"StaticBoxMovedThroughStaticTrigger",
-                 [](PhysicsFixture& f) {
-                   GameObject& crate = f.object("Crate", {-2.05F, 0.0F, 0.0F});
-                   box(crate, glm::vec3(1.0F));
-                   GameObject& zone = f.object("Zone");
-                   sphere(zone, 0.5F, true);
-                   f.listen(crate);
-                   f.listen(zone);
-                   f.each_step(slide_x(crate, -2.05F, 0.3F));
-                 },
-                 13,
-                 {{4, kTB, "Crate", "Zone"},
-                  {4, kTB, "Zone", "Crate"},
-                  {11, kTE, "Crate", "Zone"},
-                  {11, kTE, "Zone", "Crate"}}});
+  all.push_back(
+      {"StaticBoxMovedThroughStaticTrigger",
+       [](PhysicsFixture& f) {
+         GameObject& crate = f.object("Crate", {-2.05F, 0.0F, 0.0F});
+         box(crate, glm::vec3(1.0F));
+         GameObject& zone = f.object("Zone");
+         sphere(zone, 0.5F, true);
+         f.listen(crate);
+         f.listen(zone);
+         f.each_step(slide_x(crate, -2.05F, 0.3F));
+       },
+       13,
+       {{4, kTB, "Crate", "Zone"}, {4, kTB, "Zone", "Crate"}, {11, kTE, "Crate", "Zone"}, {11, kTE, "Zone", "Crate"}}});
 
   // A ball put down on the ground falls asleep there (after two quiet seconds): its contact stays,
   // and a trigger sweeping through it from step 150 still sees it, from x = -0.55 to 0.55.
-  all.push_back({"SleepingBodyKeepsItsContactAndIsSeenByTriggers",
-                 [](PhysicsFixture& f) {
-                   GameObject& ground = f.object("Ground", {0.0F, -0.5F, 0.0F});
-                   box(ground, {10.0F, 1.0F, 10.0F});
-                   GameObject& ball = f.object("Ball", {0.0F, 0.5F, 0.0F});
-                   ball.add_component<RigidBody>();
-                   sphere(ball, 0.5F);
-                   GameObject& probe = f.object("Probe", {-5.0F, 0.5F, 0.0F});
-                   kinematic_body(probe);
-                   box(probe, glm::vec3(0.2F), true);
-                   f.listen(ground);
-                   f.listen(ball);
-                   f.listen(probe);
-                   f.each_step([&probe](int step) {
-                     if (step >= 150) {
-                       probe.transform().set_local_position({-1.05F + 0.1F * static_cast<float>(step - 150), 0.5F, 0.0F});
-                     }
-                   });
-                 },
-                 170,
-                 {{1, kCB, "Ball", "Ground"},
-                  {1, kCB, "Ground", "Ball"},
-                  {155, kTB, "Probe", "Ball"},
-                  {155, kTB, "Ball", "Probe"},
-                  {167, kTE, "Probe", "Ball"},
-                  {167, kTE, "Ball", "Probe"}}});
+  all.push_back(
+      {"SleepingBodyKeepsItsContactAndIsSeenByTriggers",
+       [](PhysicsFixture& f) {
+         GameObject& ground = f.object("Ground", {0.0F, -0.5F, 0.0F});
+         box(ground, {10.0F, 1.0F, 10.0F});
+         GameObject& ball = f.object("Ball", {0.0F, 0.5F, 0.0F});
+         ball.add_component<RigidBody>();
+         sphere(ball, 0.5F);
+         GameObject& probe = f.object("Probe", {-5.0F, 0.5F, 0.0F});
+         kinematic_body(probe);
+         box(probe, glm::vec3(0.2F), true);
+         f.listen(ground);
+         f.listen(ball);
+         f.listen(probe);
+         f.each_step([&probe](int step) {
+           if (step >= 150) {
+             probe.transform().set_local_position({-1.05F + 0.1F * static_cast<float>(step - 150), 0.5F, 0.0F});
+           }
+         });
+       },
+       170,
+       {{1, kCB, "Ball", "Ground"},
+        {1, kCB, "Ground", "Ball"},
+        {155, kTB, "Probe", "Ball"},
+        {155, kTB, "Ball", "Probe"},
+        {167, kTE, "Probe", "Ball"},
+        {167, kTE, "Ball", "Probe"}}});
 
   // A rider's skate overlaps the rider's own capsule and a ragdoll bone of the rider, and the
   // ground below: only the ground is heard, by the skate and by the rider's object (its body).
@@ -346,7 +341,6 @@ TEST(ContactOrder, EndsComeBeforeBeginsWithinOneStep) {
   EXPECT_EQ(f.heard[2], (Heard{3, kTB, "Skate", "PieceB"}));
 }
 
-
 /// Switches its object's collider off at its first contact with an "OBSTACLES" object, as a
 /// skate does when it crashes.
 class CrashOnObstacle final : public Component {
@@ -375,8 +369,8 @@ TEST(ContactHandlers, ColliderSwitchedOffInItsOwnHandlerEndsNothing) {
   f.listen(rock);
   f.each_step(slide_x(skate, 1.0F, 0.2F));  // reaches the rock at x = 1.8 (step 4)
   f.frames(8);
-  std::vector<Heard> want = {{1, kTB, "Skate", "Ground"}, {1, kTB, "Ground", "Skate"},
-                             {4, kTB, "Skate", "Rock"},   {4, kTB, "Rock", "Skate"}};
+  std::vector<Heard> want = {
+      {1, kTB, "Skate", "Ground"}, {1, kTB, "Ground", "Skate"}, {4, kTB, "Skate", "Rock"}, {4, kTB, "Rock", "Skate"}};
   std::vector<Heard> got = f.heard;
   std::sort(got.begin(), got.end());
   std::sort(want.begin(), want.end());
@@ -407,8 +401,8 @@ TEST(ContactHandlers, ReparentedTriggerKeepsItsContactAndReportsToItsNewBody) {
     }
   });
   f.frames(6);
-  std::vector<Heard> want = {{1, kTB, "Sensor", "Wall"}, {1, kTB, "First", "Wall"},
-                             {5, kTE, "Sensor", "Wall"}, {5, kTE, "Second", "Wall"}};
+  std::vector<Heard> want = {
+      {1, kTB, "Sensor", "Wall"}, {1, kTB, "First", "Wall"}, {5, kTE, "Sensor", "Wall"}, {5, kTE, "Second", "Wall"}};
   std::vector<Heard> got = f.heard;
   std::sort(got.begin(), got.end());
   std::sort(want.begin(), want.end());

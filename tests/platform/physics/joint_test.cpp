@@ -1,12 +1,12 @@
 // Joints: a ragdoll that is kinematic until released, then falls and keeps its joints; hinge
 // limits that hold on the side gravity pushes toward.
 
+#include <gtest/gtest.h>
+
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/gtc/matrix_transform.hpp>
-#include <gtest/gtest.h>
 
 #include "physics_fixture.hpp"
 #include "platform/physics/box_collider.hpp"
@@ -25,10 +25,10 @@ enum class Link { None, Cone, Hinge };
 /// One bone of a standing rider, 1.9 m tall, hips at the parent's (0, 1, 0).
 struct BoneLayout {
   const char* name;
-  int parent;                 ///< index in the table, -1 for the rig's root object
+  int parent;  ///< index in the table, -1 for the rig's root object
   glm::vec3 local;
   Shape shape;
-  glm::vec3 size;             ///< box size, or (radius, height, 0)
+  glm::vec3 size;  ///< box size, or (radius, height, 0)
   glm::vec3 center;
   Link link;
   glm::vec3 anchor;
@@ -177,7 +177,7 @@ struct HingeCase {
   bool use_limits = true;
   float min_angle = 0.0F;
   float max_angle = 0.0F;
-  float expected = 0.0F;   ///< where the bar comes to rest, degrees about +Z from +X
+  float expected = 0.0F;  ///< where the bar comes to rest, degrees about +Z from +X
 };
 
 class Hinge : public ::testing::TestWithParam<HingeCase> {};
@@ -214,7 +214,8 @@ TEST_P(Hinge, BarSettlesWhereGravityAndTheLimitsLeaveIt) {
 
 INSTANTIATE_TEST_SUITE_P(Physics, Hinge,
                          ::testing::Values(HingeCase{"ToTheWorldUnlimitedHangsDown", false, false, 0, 0, -90.0F},
-                                           HingeCase{"ToTheWorldStopsAtItsLowerLimit", false, true, -20.0F, 60.0F, -20.0F},
+                                           HingeCase{"ToTheWorldStopsAtItsLowerLimit", false, true, -20.0F, 60.0F,
+                                                     -20.0F},
                                            HingeCase{"ToABodyStopsAtItsLowerLimit", true, true, -20.0F, 60.0F, -20.0F},
                                            HingeCase{"ToABodyWithAWideLimit", true, true, -60.0F, 10.0F, -60.0F}),
                          [](const auto& p) { return p.param.name; });

@@ -2,14 +2,14 @@
 // A world with physics, run one frame (one physics step) at a time in the engine's frame order,
 // with helpers to build objects and to record what the contact hooks are told.
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"

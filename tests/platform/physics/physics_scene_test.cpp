@@ -1,9 +1,9 @@
 // The physics components and the "physics" settings block as scene files use them.
 
-#include <string>
-
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "physics_fixture.hpp"
 #include "platform/core/reflection.hpp"

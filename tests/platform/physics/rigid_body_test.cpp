@@ -1,17 +1,18 @@
 // Rigid bodies: launches that replace the velocity, riding along under a moving carrier,
 // writing poses back through the hierarchy, and the kinematic switch.
 
-#include <string>
-#include <vector>
+#include "platform/physics/rigid_body.hpp"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "physics_fixture.hpp"
 #include "platform/core/math.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/physics/capsule_collider.hpp"
 #include "platform/physics/cone_twist_joint.hpp"
-#include "platform/physics/rigid_body.hpp"
 #include "platform/physics/sphere_collider.hpp"
 
 namespace glide::platform::test {
@@ -30,12 +31,12 @@ void expect_near(const glm::vec3& got, const glm::vec3& want, float tolerance) {
 
 struct LaunchCase {
   std::string name;
-  glm::vec3 before{0.0F};           ///< written at step 1
+  glm::vec3 before{0.0F};  ///< written at step 1
   bool on_ground = true;
   bool moving_carrier = false;
-  float heading = 0.0F;             ///< yaw of the carrier, degrees
+  float heading = 0.0F;  ///< yaw of the carrier, degrees
   float drag = 0.0F;
-  std::vector<glm::vec3> writes;    ///< written in step 10, in order
+  std::vector<glm::vec3> writes;  ///< written in step 10, in order
 };
 
 class Launch : public ::testing::TestWithParam<LaunchCase> {};
@@ -81,15 +82,20 @@ TEST_P(Launch, BodyLeavesTheStepWithExactlyTheWrittenVelocity) {
 
 INSTANTIATE_TEST_SUITE_P(
     Physics, Launch,
-    ::testing::Values(LaunchCase{"FromRestOnTheGround", {}, true, false, 0.0F, 0.0F, {{0.0F, 14.0F, 11.0F}}},
-                      LaunchCase{"WhileFallingFast", {0.0F, -20.0F, 0.0F}, false, false, 0.0F, 0.0F, {{0.0F, 8.0F, 10.0F}}},
-                      LaunchCase{"WhileSlidingSideways", {5.0F, 0.0F, -3.0F}, true, false, 0.0F, 0.0F,
-                                 {{0.0F, 14.0F, 11.0F}}},
-                      LaunchCase{"UnderATurnedMovingCarrierWithDrag", {1.0F, 2.0F, 3.0F}, true, true, 37.0F, 0.5F,
-                                 {{0.0F, 14.0F, 11.0F}}},
-                      LaunchCase{"SpringThenRampInOneStepLastWins", {}, true, false, 0.0F, 0.0F,
-                                 {{0.0F, 14.0F, 11.0F}, {0.0F, 8.0F, 10.0F}}},
-                      LaunchCase{"HeavyDrag", {0.0F, 0.0F, 4.0F}, true, false, 0.0F, 5.0F, {{0.0F, 8.0F, 10.0F}}}),
+    ::testing::Values(
+        LaunchCase{"FromRestOnTheGround", {}, true, false, 0.0F, 0.0F, {{0.0F, 14.0F, 11.0F}}},
+        LaunchCase{"WhileFallingFast", {0.0F, -20.0F, 0.0F}, false, false, 0.0F, 0.0F, {{0.0F, 8.0F, 10.0F}}},
+        LaunchCase{"WhileSlidingSideways", {5.0F, 0.0F, -3.0F}, true, false, 0.0F, 0.0F, {{0.0F, 14.0F, 11.0F}}},
+        LaunchCase{
+            "UnderATurnedMovingCarrierWithDrag", {1.0F, 2.0F, 3.0F}, true, true, 37.0F, 0.5F, {{0.0F, 14.0F, 11.0F}}},
+        LaunchCase{"SpringThenRampInOneStepLastWins",
+                   {},
+                   true,
+                   false,
+                   0.0F,
+                   0.0F,
+                   {{0.0F, 14.0F, 11.0F}, {0.0F, 8.0F, 10.0F}}},
+        LaunchCase{"HeavyDrag", {0.0F, 0.0F, 4.0F}, true, false, 0.0F, 5.0F, {{0.0F, 8.0F, 10.0F}}}),
     [](const auto& p) { return p.param.name; });
 
 // ---------------------------------------------------------------------------------------------
@@ -136,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // Nine degrees a frame for ten frames: +Z turns onto +X.
                       CarrierCase{"TurnsAboutItsOrigin", {}, 9.0F, {}, {2.0F, 0.0F, 0.0F}},
                       // Ten steps of its own 1 m/s along X on top of the carrier's metre.
-                      CarrierCase{"KeepsItsOwnVelocity", {0.0F, 0.0F, 0.1F}, 0.0F, {1.0F, 0.0F, 0.0F}, {0.2F, 0.0F, 3.0F}}),
+                      CarrierCase{
+                          "KeepsItsOwnVelocity", {0.0F, 0.0F, 0.1F}, 0.0F, {1.0F, 0.0F, 0.0F}, {0.2F, 0.0F, 3.0F}}),
     [](const auto& p) { return p.param.name; });
 
 // ---------------------------------------------------------------------------------------------
@@ -167,12 +174,13 @@ TEST_P(WriteBack, FallsStraightDownInWorldWhateverTheParent) {
   expect_near(ball.transform().world_position(), start + glm::vec3(0.0F, -kG * 0.0004F * 55.0F, 0.0F), 1e-4F);
 }
 
-INSTANTIATE_TEST_SUITE_P(Physics, WriteBack,
-                         ::testing::Values(ParentPose{"UnderARootParent"},
-                                           ParentPose{"UnderATurnedParent", {3.0F, 1.0F, -2.0F}, {0.0F, 90.0F, 30.0F}},
-                                           ParentPose{"UnderATurnedScaledParent", {3.0F, 1.0F, -2.0F}, {10.0F, 45.0F, 0.0F},
-                                                      glm::vec3(2.0F)}),
-                         [](const auto& p) { return p.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Physics, WriteBack,
+    ::testing::Values(ParentPose{"UnderARootParent"},
+                      ParentPose{"UnderATurnedParent", {3.0F, 1.0F, -2.0F}, {0.0F, 90.0F, 30.0F}},
+                      ParentPose{
+                          "UnderATurnedScaledParent", {3.0F, 1.0F, -2.0F}, {10.0F, 45.0F, 0.0F}, glm::vec3(2.0F)}),
+    [](const auto& p) { return p.param.name; });
 
 // ---------------------------------------------------------------------------------------------
 

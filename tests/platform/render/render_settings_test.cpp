@@ -25,7 +25,7 @@ TEST(RenderSettings, TheSceneBlockSetsEveryValue) {
   ASSERT_NE(handler, nullptr);
   const nlohmann::json block = {{"clear_color", {0.1, 0.2, 0.3, 1}},
                                 {"ambient", {0.4, 0.5, 0.6}},
-      {"horizon_haze", 12},
+                                {"horizon_haze", 12},
                                 {"fog",
                                  {{"enabled", true},
                                   {"mode", "exponential"},

@@ -1,11 +1,11 @@
 #include "platform/sdk/ad_service.hpp"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/core/game_object.hpp"
 
@@ -227,7 +227,7 @@ TEST_F(AdServiceTest, TheErrorOptionReportsItsMessageInsteadOfFilling) {
   frames(60);
   EXPECT_FALSE(ads_->is_ready());
   EXPECT_EQ(take_reports(), (std::vector<std::string>{"A: error invalid game id", "A: error invalid game id",
-                                                       "A: error invalid game id"}));
+                                                      "A: error invalid game id"}));
   ads_->load("video");  // each attempt fails again
   frames(60);
   EXPECT_EQ(take_reports(), (std::vector<std::string>{"A: error invalid game id"}));
@@ -238,7 +238,7 @@ TEST_F(AdServiceTest, ShowsThatCannotHappenEndFailedWithAReason) {
   ads_->initialize("g", false);
   frames(60);
   ads_->show("video");
-  ads_->show("rewardedVideo");             // another ad is on screen
+  ads_->show("rewardedVideo");              // another ad is on screen
   ads_->show(AdService::kBannerPlacement);  // not a full-screen placement
   ads_->show("nonexistent");
   take_reports();
@@ -267,7 +267,7 @@ TEST_F(AdServiceTest, ADestroyedListenerIsNeverCalled) {
   EXPECT_EQ(ads_->listener_count(), 1U);
   frames(30);
   EXPECT_EQ(take_reports(), (std::vector<std::string>{"second: ready video", "second: ready rewardedVideo",
-                                                       "second: ready TheBannerPlacement"}));
+                                                      "second: ready TheBannerPlacement"}));
   // A newer object may take the destroyed one's registry slot; the old entry must not reach it.
   auto& newcomer = world_.create_object("newcomer").add_component<RecordingListener>();
   newcomer.log = &reports_;
@@ -302,7 +302,7 @@ TEST_F(AdServiceTest, ListenersMayCallBackAndMayThrow) {
   take_reports();
   frames(1);
   EXPECT_EQ(take_reports(), (std::vector<std::string>{"A: start video", "B: start video", "A: finish video skipped",
-                                                       "B: finish video skipped"}));
+                                                      "B: finish video skipped"}));
   EXPECT_EQ(world_.log().lines().size(), 1U);  // the throw became a warning
   frames(1);
   EXPECT_EQ(take_reports(), (std::vector<std::string>{"A: start rewardedVideo", "B: start rewardedVideo"}));

@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,8 +8,6 @@
 #include <fstream>
 #include <iterator>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 #include "platform/sdk/analytics_sdk.hpp"
 #include "platform/sdk/sdk_services.hpp"
@@ -66,18 +65,12 @@ TEST(UrlOpener, OnlyHttpAndHttpsAddressesAreOpened) {
     bool opened;
   };
   const Case cases[] = {
-      {"https://example.com/privacy", true},
-      {"http://example.com", true},
-      {"HTTPS://EXAMPLE.COM/P?q=1", true},
-      {"hTtP://example.com", true},
-      {"ftp://example.com/file", false},
-      {"file:///etc/passwd", false},
-      {"javascript:alert(1)", false},
-      {"mailto:someone@example.com", false},
-      {"httpx://example.com", false},
-      {"https", false},
-      {" https://example.com", false},
-      {"", false},
+      {"https://example.com/privacy", true}, {"http://example.com", true},
+      {"HTTPS://EXAMPLE.COM/P?q=1", true},   {"hTtP://example.com", true},
+      {"ftp://example.com/file", false},     {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},        {"mailto:someone@example.com", false},
+      {"httpx://example.com", false},        {"https", false},
+      {" https://example.com", false},       {"", false},
   };
   World world;
   world.log().set_quiet(true);
@@ -109,8 +102,8 @@ class FakeOpener {
     dir_ = ::mkdtemp(pattern.data());
     out_ = dir_ + "/args";
     const std::string script = dir_ + "/xdg-open";
-    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << out_ << ".tmp'\nmv '" << out_
-                          << ".tmp' '" << out_ << "'\n";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << out_ << ".tmp'\nmv '" << out_ << ".tmp' '"
+                          << out_ << "'\n";
     ::chmod(script.c_str(), 0700);
     if (const char* path = std::getenv("PATH"); path != nullptr) {
       old_path_ = path;

@@ -1,9 +1,9 @@
 #include "platform/sdk/social_sdk.hpp"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/core/game_object.hpp"
 
@@ -27,9 +27,7 @@ SocialSdkOptions options(int init_ticks, bool init_fails, std::optional<std::uin
 
 class SocialSdkTest : public ::testing::Test {
  protected:
-  void make_sdk(SocialSdkOptions options) {
-    sdk_ = &world_.add_system(std::make_unique<SocialSdk>(world_, options));
-  }
+  void make_sdk(SocialSdkOptions options) { sdk_ = &world_.add_system(std::make_unique<SocialSdk>(world_, options)); }
   void SetUp() override {
     world_.log().set_quiet(true);
     world_.trace().set_listener([this](const nlohmann::json& line) {
@@ -58,10 +56,12 @@ class SocialSdkTest : public ::testing::Test {
 TEST_F(SocialSdkTest, InitialisationCompletesAFewTicksLater) {
   int completions = 0;
   bool initialized_at_completion = false;
-  sdk_->initialize([&] {
-    ++completions;
-    initialized_at_completion = sdk_->is_initialized();
-  }, nullptr);
+  sdk_->initialize(
+      [&] {
+        ++completions;
+        initialized_at_completion = sdk_->is_initialized();
+      },
+      nullptr);
   EXPECT_FALSE(sdk_->is_initialized());
   frames(2);
   EXPECT_EQ(completions, 0);

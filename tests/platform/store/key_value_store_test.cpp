@@ -1,7 +1,9 @@
 #include "platform/store/key_value_store.hpp"
 
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,9 +16,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <sqlite3.h>
 
 namespace glide::platform {
 namespace {
@@ -107,16 +106,8 @@ TEST_F(StoreTest, ValuesAreKeptAcrossAReopen) {
 
 TEST_F(StoreTest, KeysAreDataNeverSql) {
   const std::vector<std::string> keys = {
-      "it's",
-      "\"quoted\"",
-      "'); DROP TABLE kv; --",
-      "x' OR '1'='1",
-      "%_*?",
-      "",
-      " padded ",
-      "line\nbreak",
-      "ключ ✓",
-      std::string("nul\0inside", 10),
+      "it's", "\"quoted\"", "'); DROP TABLE kv; --", "x' OR '1'='1", "%_*?",
+      "",     " padded ",   "line\nbreak",           "ключ ✓",       std::string("nul\0inside", 10),
       "nul",  // must not collide with the key above
   };
   {
@@ -197,18 +188,19 @@ std::string sqlite_header_then(const std::string& rest) {
   return bytes;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, CorruptStoreTest,
-    ::testing::Values(BadFile{"Text", std::string(3000, 'g') + "garbage"},
-                      BadFile{"BinaryNoise", [] {
-                                std::string s;
-                                for (int i = 0; i < 4096; ++i) {
-                                  s.push_back(static_cast<char>((i * 7919 + 13) & 0xff));
-                                }
-                                return s;
-                              }()},
-                      BadFile{"DatabaseHeaderThenGarbage", sqlite_header_then("\x10\x00\x01\x01")}),
-    [](const ::testing::TestParamInfo<BadFile>& p) { return p.param.name; });
+INSTANTIATE_TEST_SUITE_P(Files, CorruptStoreTest,
+                         ::testing::Values(BadFile{"Text", std::string(3000, 'g') + "garbage"},
+                                           BadFile{"BinaryNoise",
+                                                   [] {
+                                                     std::string s;
+                                                     for (int i = 0; i < 4096; ++i) {
+                                                       s.push_back(static_cast<char>((i * 7919 + 13) & 0xff));
+                                                     }
+                                                     return s;
+                                                   }()},
+                                           BadFile{"DatabaseHeaderThenGarbage",
+                                                   sqlite_header_then("\x10\x00\x01\x01")}),
+                         [](const ::testing::TestParamInfo<BadFile>& p) { return p.param.name; });
 
 TEST_F(StoreTest, ADatabaseOfAnotherShapeIsSetAside) {
   sqlite3* db = nullptr;

@@ -1,12 +1,12 @@
 #include "platform/web/web_request.hpp"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <functional>
 #include <set>
 #include <sstream>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 #include "platform/core/game_object.hpp"
 #include "platform/loop/frame_loop.hpp"
@@ -127,9 +127,8 @@ TEST_F(WebTest, EachWayARequestCanEndIsReportedAndTraced) {
     urls.push_back(!c.url.empty() && c.url[0] == '/' ? server.url(c.url) : c.url);
     fetchers.push_back(&fetch(urls.back()));
   }
-  ASSERT_TRUE(run_until([&] {
-    return std::all_of(fetchers.begin(), fetchers.end(), [](const Fetcher* f) { return f->finished; });
-  }));
+  ASSERT_TRUE(run_until(
+      [&] { return std::all_of(fetchers.begin(), fetchers.end(), [](const Fetcher* f) { return f->finished; }); }));
   for (std::size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE("url '" + urls[i] + "'");
     const Fetcher& f = *fetchers[i];

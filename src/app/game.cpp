@@ -1,6 +1,7 @@
 #include "app/game.hpp"
 
 #include <cstdlib>
+#include <iostream>
 
 #include "app/service_overlays.hpp"
 #include "level/level_types.hpp"
@@ -60,6 +61,42 @@ std::optional<glm::vec2> locate_ui(platform::Engine& engine, const std::string& 
     return std::nullopt;
   }
   return rect->center();
+}
+
+bool load_input_script(const Options& options, std::optional<InputScript>& script) {
+  if (options.input_file.empty()) {
+    return true;
+  }
+  std::string error;
+  script = InputScript::load(options.input_file, error);
+  if (!script) {
+    std::cerr << "glidelane: " << error << '\n';
+    return false;
+  }
+  return true;
+}
+
+std::unique_ptr<platform::Engine> start_engine(const Options& options) {
+  register_game_types();
+  auto engine = std::make_unique<platform::Engine>(engine_options(options));
+  if (!engine->ok()) {
+    std::cerr << "glidelane: " << engine->error() << '\n';
+    return nullptr;
+  }
+  if (auto err = engine->start(options.scene)) {
+    std::cerr << "glidelane: " << err->line() << '\n';
+    return nullptr;
+  }
+  return engine;
+}
+
+void feed_frame(platform::Engine& engine, std::optional<InputScript>& script, std::uint64_t frame) {
+  if (script) {
+    const InputScript::Locator locate = [&engine](const std::string& name) { return locate_ui(engine, name); };
+    script->apply(frame, engine.world().log().lines(), engine.input(), locate);
+  }
+  // The stand-ins' overlays take their presses before the frame's UI sees them.
+  update_service_overlays(engine);
 }
 
 }  // namespace glide::app

@@ -1,11 +1,14 @@
 #pragma once
 // What both runners share: turning options into an engine set-up, and the game's types.
 
+#include <cstdint>
 #include <filesystem>
 #include <glm/glm.hpp>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "app/input_script.hpp"
 #include "app/options.hpp"
 #include "platform/loop/engine.hpp"
 
@@ -20,5 +23,13 @@ platform::EngineOptions engine_options(const Options& options);
 /// Centre of the named, active UI object in pixels, or of the overlay control "AdSkipButton" or
 /// "ReviewCardButton" while it is on screen; null when there is none.
 std::optional<glm::vec2> locate_ui(platform::Engine& engine, const std::string& name);
+
+/// Reads the --input script, if any. False, after one line on standard error, when it is bad.
+bool load_input_script(const Options& options, std::optional<InputScript>& script);
+/// Builds the engine and loads the first scene; null, after one line on standard error, when
+/// either fails.
+std::unique_ptr<platform::Engine> start_engine(const Options& options);
+/// What a frame gets before it runs: the script's steps due, then the overlays' presses.
+void feed_frame(platform::Engine& engine, std::optional<InputScript>& script, std::uint64_t frame);
 
 }  // namespace glide::app

@@ -6,7 +6,6 @@
 
 #include "app/game.hpp"
 #include "app/input_script.hpp"
-#include "app/service_overlays.hpp"
 #include "platform/gfx/renderer_3d.hpp"
 #include "platform/gfx/window.hpp"
 #include "platform/input/input_state.hpp"
@@ -21,15 +20,9 @@ constexpr double kLongestFrame = 0.25;
 
 int run_window(const Options& options) {
   std::optional<InputScript> script;
-  if (!options.input_file.empty()) {
-    std::string error;
-    script = InputScript::load(options.input_file, error);
-    if (!script) {
-      std::cerr << "glidelane: " << error << '\n';
-      return 2;
-    }
+  if (!load_input_script(options, script)) {
+    return 2;
   }
-  register_game_types();
   platform::WindowOptions window_options;
   window_options.size = {options.width, options.height};
   window_options.mouse_as_touch = options.mouse_touch;
@@ -44,16 +37,11 @@ int run_window(const Options& options) {
     std::cerr << "glidelane: cannot draw: " << error << '\n';
     return 1;
   }
-  platform::Engine engine(engine_options(options));
-  if (!engine.ok()) {
-    std::cerr << "glidelane: " << engine.error() << '\n';
+  auto started = start_engine(options);
+  if (!started) {
     return 1;
   }
-  engine.input().set_screen_size(window->drawable_size());
-  if (auto err = engine.start(options.scene)) {
-    std::cerr << "glidelane: " << err->line() << '\n';
-    return 1;
-  }
+  platform::Engine& engine = *started;
   engine.loop().on(platform::FramePhase::Draw, [&](double) {
     const glm::ivec2 drawable = window->drawable_size();
     renderer->draw(engine.world(), engine.ui().build_draw_list(engine.world()), drawable);
@@ -61,17 +49,13 @@ int run_window(const Options& options) {
 
   // Screenshots and a given frame time make a run reproducible: every frame then has the same length.
   const bool fixed = options.frame_time_given || !options.screenshots.empty();
-  const InputScript::Locator locate = [&engine](const std::string& name) { return locate_ui(engine, name); };
   auto last = std::chrono::steady_clock::now();
   for (std::uint64_t frame = 1; !options.frames || frame <= *options.frames; ++frame) {
     if (!window->pump_events(engine.input())) {
       break;
     }
     engine.input().set_screen_size(window->drawable_size());
-    if (script) {
-      script->apply(frame, engine.world().log().lines(), engine.input(), locate);
-    }
-    update_service_overlays(engine);
+    feed_frame(engine, script, frame);
     const auto now = std::chrono::steady_clock::now();
     const double measured = std::chrono::duration<double>(now - last).count();
     last = now;

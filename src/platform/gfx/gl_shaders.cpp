@@ -120,14 +120,23 @@ layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
 layout(location = 3) in float a_textured;
+layout(location = 4) in vec2 a_offset;
+layout(location = 5) in vec2 a_half;
+layout(location = 6) in float a_radius;
 uniform vec2 u_screen;
 out vec2 v_uv;
 out vec4 v_color;
 out float v_textured;
+out vec2 v_offset;
+out vec2 v_half;
+out float v_radius;
 void main() {
   v_uv = a_uv;
   v_color = a_color;
   v_textured = a_textured;
+  v_offset = a_offset;
+  v_half = a_half;
+  v_radius = a_radius;
   gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -136,10 +145,19 @@ const char* const kUiFragment = R"(
 in vec2 v_uv;
 in vec4 v_color;
 in float v_textured;
+in vec2 v_offset;
+in vec2 v_half;
+in float v_radius;
 uniform sampler2D u_atlas;
 out vec4 o_color;
 void main() {
   float coverage = mix(1.0, texture(u_atlas, v_uv).r, v_textured);
+  if (v_radius > 0.0) {
+    // Distance outside the rounded rectangle, in pixels; one pixel of soft edge.
+    vec2 q = abs(v_offset) - (v_half - vec2(v_radius));
+    float outside = length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - v_radius;
+    coverage *= clamp(0.5 - outside, 0.0, 1.0);
+  }
   o_color = vec4(v_color.rgb, v_color.a * coverage);
 }
 )";

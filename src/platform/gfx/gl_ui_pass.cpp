@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/gfx/gl_passes.hpp"
@@ -6,7 +7,7 @@
 namespace glide::platform::gl {
 
 namespace {
-constexpr int kFloatsPerVertex = 9;  // position, uv, colour, textured
+constexpr int kFloatsPerVertex = 14;  // position, uv, colour, textured, corner offset, half size, radius
 }  // namespace
 
 UiPass::~UiPass() {
@@ -32,6 +33,14 @@ std::string UiPass::init(bool gles) {
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, buffer_offset(4 * sizeof(float)));
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, buffer_offset(8 * sizeof(float)));
+  // Rounded corners: each fragment knows where it sits from the quad's centre, the half size
+  // and the radius, and fades out beyond the rounded edge.
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, buffer_offset(9 * sizeof(float)));
+  glEnableVertexAttribArray(5);
+  glVertexAttribPointer(5, 2, GL_FLOAT, GL_FALSE, stride, buffer_offset(11 * sizeof(float)));
+  glEnableVertexAttribArray(6);
+  glVertexAttribPointer(6, 1, GL_FLOAT, GL_FALSE, stride, buffer_offset(13 * sizeof(float)));
   glBindVertexArray(0);
 
   // Until an atlas arrives, textured quads sample full coverage.
@@ -85,9 +94,13 @@ void UiPass::draw(World& world, const UiDrawList& list, glm::ivec2 drawable, Pas
                                  {q.max.x, q.min.y, q.uv_max.x, q.uv_min.y},
                                  {q.max.x, q.max.y, q.uv_max.x, q.uv_max.y},
                                  {q.min.x, q.max.y, q.uv_min.x, q.uv_max.y}};
+    const glm::vec2 centre = (q.min + q.max) * 0.5F;
+    const glm::vec2 half = (q.max - q.min) * 0.5F;
+    const float radius = q.textured ? 0.0F : std::clamp(q.corner_radius, 0.0F, std::min(half.x, half.y));
     for (int k : {0, 1, 2, 0, 2, 3}) {
       const float* c = corners[k];
-      vertices_.insert(vertices_.end(), {c[0], c[1], c[2], c[3], q.color.r, q.color.g, q.color.b, q.color.a, t});
+      vertices_.insert(vertices_.end(), {c[0], c[1], c[2], c[3], q.color.r, q.color.g, q.color.b, q.color.a, t,
+                                         c[0] - centre.x, c[1] - centre.y, half.x, half.y, radius});
     }
   }
   program_.use();

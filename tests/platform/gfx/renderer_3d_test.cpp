@@ -246,6 +246,18 @@ TEST_P(RendererTest, UiQuadsDrawOverTheSceneInScreenPixels) {
   EXPECT_EQ(renderer->stats().ui_quads, 2);
 }
 
+TEST_P(RendererTest, RoundedCornersLeaveTheCornerToTheScene) {
+  UiQuad button{{10, 10}, {110, 60}, {}, {}, {0, 0, 1, 1}, false};
+  button.corner_radius = 20.0F;
+  ui.quads.push_back(button);
+  const PixelImage image = draw();
+  EXPECT_TRUE(near(image.pixel(60, 35), {0, 0, 1, 1})) << "the middle is the quad's colour";
+  EXPECT_TRUE(near(image.pixel(60, 11), {0, 0, 1, 1})) << "a straight edge stays sharp";
+  EXPECT_TRUE(near(image.pixel(11, 11), glm::vec4(1.0F))) << "the corner shows the scene " << rgb(image.pixel(11, 11));
+  EXPECT_TRUE(near(image.pixel(108, 58), glm::vec4(1.0F))) << rgb(image.pixel(108, 58));
+  EXPECT_TRUE(near(image.pixel(20, 20), {0, 0, 1, 1})) << "inside the rounding " << rgb(image.pixel(20, 20));
+}
+
 TEST_P(RendererTest, TextQuadsSampleTheAtlasAndFollowItsVersion) {
   // A 1 x 2 atlas: row 0 (the top) covered, row 1 empty. An upright glyph maps the atlas' top to
   // the quad's top, so uv_min (at the min corner) has the larger v.

@@ -19,25 +19,20 @@
 #include "platform/physics/box_collider.hpp"
 #include "platform/physics/bullet.hpp"
 #include "platform/physics/capsule_collider.hpp"
-#include "platform/physics/cone_twist_joint.hpp"
-#include "platform/physics/hinge_joint.hpp"
 #include "platform/physics/mesh_collider.hpp"
 #include "platform/physics/physics_system.hpp"
 #include "platform/physics/rigid_body.hpp"
-#include "platform/physics/sphere_collider.hpp"
+#include "ragdoll_rig.hpp"
 
 namespace {
 
 using glide::platform::BoxCollider;
 using glide::platform::CapsuleCollider;
 using glide::platform::Component;
-using glide::platform::ConeTwistJoint;
 using glide::platform::GameObject;
-using glide::platform::HingeJoint;
 using glide::platform::MeshCollider;
 using glide::platform::PhysicsSystem;
 using glide::platform::RigidBody;
-using glide::platform::SphereCollider;
 using glide::platform::Time;
 using glide::platform::World;
 
@@ -70,43 +65,17 @@ float carrier_z(int step) {
   return 150.0F + 120.0F * std::sin(0.15F * kStep * static_cast<float>(step));
 }
 
-enum class Shape { Box, Sphere, Capsule };
-enum class Link { None, Cone, Hinge };
-
-struct Bone {
-  int parent;       ///< index, -1 for the rider
-  glm::vec3 local;  ///< position under the parent (no rotations anywhere)
-  Shape shape;
-  glm::vec3 size;  ///< box size, or (radius, height, 0)
-  glm::vec3 center;
-  Link link;
-  glm::vec3 anchor;
-  glm::vec3 axis;
-};
-
-const std::vector<Bone>& bones() {
-  static const std::vector<Bone> table = {
-      {-1, {0, 1.0F, 0}, Shape::Box, {0.3F, 0.2F, 0.2F}, {}, Link::None, {}, {}},
-      {0, {0, 0.25F, 0}, Shape::Box, {0.3F, 0.3F, 0.2F}, {}, Link::Cone, {0, -0.15F, 0}, {0, 1, 0}},
-      {1, {0, 0.3F, 0}, Shape::Sphere, {0.12F, 0, 0}, {0, 0.05F, 0}, Link::Cone, {0, -0.08F, 0}, {0, 1, 0}},
-      {1, {-0.22F, 0.1F, 0}, Shape::Capsule, {0.05F, 0.3F, 0}, {0, -0.15F, 0}, Link::Cone, {}, {0, -1, 0}},
-      {3, {0, -0.3F, 0}, Shape::Capsule, {0.045F, 0.26F, 0}, {0, -0.13F, 0}, Link::Hinge, {}, {1, 0, 0}},
-      {1, {0.22F, 0.1F, 0}, Shape::Capsule, {0.05F, 0.3F, 0}, {0, -0.15F, 0}, Link::Cone, {}, {0, -1, 0}},
-      {5, {0, -0.3F, 0}, Shape::Capsule, {0.045F, 0.26F, 0}, {0, -0.13F, 0}, Link::Hinge, {}, {1, 0, 0}},
-      {0, {-0.1F, -0.1F, 0}, Shape::Capsule, {0.07F, 0.4F, 0}, {0, -0.2F, 0}, Link::Cone, {}, {0, -1, 0}},
-      {7, {0, -0.4F, 0}, Shape::Capsule, {0.06F, 0.4F, 0}, {0, -0.2F, 0}, Link::Hinge, {}, {1, 0, 0}},
-      {0, {0.1F, -0.1F, 0}, Shape::Capsule, {0.07F, 0.4F, 0}, {0, -0.2F, 0}, Link::Cone, {}, {0, -1, 0}},
-      {9, {0, -0.4F, 0}, Shape::Capsule, {0.06F, 0.4F, 0}, {0, -0.2F, 0}, Link::Hinge, {}, {1, 0, 0}},
-  };
-  return table;
-}
+using glide::platform::test::BoneLayout;
+using glide::platform::test::BoneLink;
+using glide::platform::test::BoneShape;
+using glide::platform::test::skeleton;
 
 constexpr float kBoneMass = 3.0F;
 constexpr float kRiderMass = 60.0F;
 constexpr float kRiderRadius = 0.25F;
 constexpr float kRiderHeight = 1.8F;
-constexpr float kHingeMin = -5.0F;
-constexpr float kHingeMax = 130.0F;
+constexpr float kHingeMin = glide::platform::test::kBoneHingeMin;
+constexpr float kHingeMax = glide::platform::test::kBoneHingeMax;
 const glm::vec3 kSkateOffsets[2] = {{-0.1F, 0.0F, 0.0F}, {0.1F, 0.0F, 0.0F}};
 
 std::vector<glm::vec3> skate_points() {
@@ -158,53 +127,8 @@ class EngineLevel {
     capsule.height = kRiderHeight;
     capsule.center = {0.0F, kRiderHeight * 0.5F, 0.0F};
 
-    std::vector<GameObject*> made;
-    std::vector<RigidBody*> made_bodies;
-    for (const Bone& bone : bones()) {
-      GameObject* parent = bone.parent < 0 ? &rider : made[static_cast<std::size_t>(bone.parent)];
-      GameObject& o = world_.create_object("Bone", parent);
-      o.transform().set_local_position(bone.local);
-      auto& rb = o.add_component<RigidBody>();
-      rb.mass = kBoneMass;
-      switch (bone.shape) {
-        case Shape::Box: {
-          auto& c = o.add_component<BoxCollider>();
-          c.size = bone.size;
-          c.center = bone.center;
-          break;
-        }
-        case Shape::Sphere: {
-          auto& c = o.add_component<SphereCollider>();
-          c.radius = bone.size.x;
-          c.center = bone.center;
-          break;
-        }
-        case Shape::Capsule: {
-          auto& c = o.add_component<CapsuleCollider>();
-          c.radius = bone.size.x;
-          c.height = bone.size.y;
-          c.center = bone.center;
-          break;
-        }
-      }
-      RigidBody* parent_body = bone.parent < 0 ? nullptr : made_bodies[static_cast<std::size_t>(bone.parent)];
-      if (bone.link == Link::Cone) {
-        auto& j = o.add_component<ConeTwistJoint>();
-        j.connected_body = parent_body;
-        j.anchor = bone.anchor;
-        j.axis = bone.axis;
-      } else if (bone.link == Link::Hinge) {
-        auto& j = o.add_component<HingeJoint>();
-        j.connected_body = parent_body;
-        j.anchor = bone.anchor;
-        j.axis = bone.axis;
-        j.use_limits = true;
-        j.min_angle = kHingeMin;
-        j.max_angle = kHingeMax;
-      }
-      made.push_back(&o);
-      made_bodies.push_back(&rb);
-    }
+    // Released: every bone dynamic from the start, so the rider drags the whole body along.
+    glide::platform::test::build_ragdoll(world_, rider, {.mass = kBoneMass, .kinematic = false, .name = "Bone"});
     for (const glm::vec3& offset : kSkateOffsets) {
       GameObject& skate = world_.create_object("Skate", &carrier);
       skate.transform().set_local_position(offset);
@@ -271,28 +195,28 @@ class BulletLevel {
              carrier + glm::vec3(0.0F, kRiderHeight * 0.5F, 0.0F), true);
     std::vector<glm::vec3> origin;
     std::vector<btRigidBody*> bone_body;
-    for (const Bone& bone : bones()) {
+    for (const BoneLayout& bone : skeleton()) {
       const glm::vec3 base = bone.parent < 0 ? carrier : origin[static_cast<std::size_t>(bone.parent)];
       const glm::vec3 at = base + bone.local;
       origin.push_back(at);
       btCollisionShape* shape = nullptr;
       switch (bone.shape) {
-        case Shape::Box: {
+        case BoneShape::Box: {
           auto* box = keep(std::make_unique<btBoxShape>(bt(bone.size * 0.5F)));
           box->setMargin(std::min(0.01F, 0.5F * std::min({bone.size.x, bone.size.y, bone.size.z}) * 0.5F));
           shape = box;
           break;
         }
-        case Shape::Sphere:
+        case BoneShape::Sphere:
           shape = keep(std::make_unique<btSphereShape>(bone.size.x));
           break;
-        case Shape::Capsule:
+        case BoneShape::Capsule:
           shape = keep(std::make_unique<btCapsuleShape>(bone.size.x, std::max(bone.size.y - 2.0F * bone.size.x, 0.0F)));
           break;
       }
       btRigidBody* body = add_body(shape, kBoneMass, at + bone.center, false);
       bone_body.push_back(body);
-      if (bone.link == Link::None) {
+      if (bone.link == BoneLink::None) {
         continue;
       }
       btRigidBody* parent = bone_body[static_cast<std::size_t>(bone.parent)];
@@ -301,7 +225,7 @@ class BulletLevel {
       const glm::vec3 second = glm::normalize(glm::cross(main, helper));
       const glm::vec3 third = glm::cross(main, second);
       btMatrix3x3 basis;
-      if (bone.link == Link::Cone) {
+      if (bone.link == BoneLink::Cone) {
         basis.setValue(main.x, second.x, third.x, main.y, second.y, third.y, main.z, second.z, third.z);
       } else {
         basis.setValue(second.x, third.x, main.x, second.y, third.y, main.y, second.z, third.z, main.z);
@@ -309,7 +233,7 @@ class BulletLevel {
       const btTransform joint(basis, bt(at + bone.anchor));
       const btTransform in_parent = parent->getWorldTransform().inverse() * joint;
       const btTransform in_own = body->getWorldTransform().inverse() * joint;
-      if (bone.link == Link::Cone) {
+      if (bone.link == BoneLink::Cone) {
         auto c = std::make_unique<btConeTwistConstraint>(*parent, *body, in_parent, in_own);
         c->setLimit(glm::radians(45.0F), glm::radians(45.0F), glm::radians(20.0F));
         joints_.push_back(std::move(c));

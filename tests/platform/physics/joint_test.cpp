@@ -10,103 +10,12 @@
 
 #include "physics_fixture.hpp"
 #include "platform/physics/box_collider.hpp"
-#include "platform/physics/capsule_collider.hpp"
-#include "platform/physics/cone_twist_joint.hpp"
 #include "platform/physics/hinge_joint.hpp"
 #include "platform/physics/rigid_body.hpp"
-#include "platform/physics/sphere_collider.hpp"
+#include "ragdoll_rig.hpp"
 
 namespace glide::platform::test {
 namespace {
-
-enum class Shape { Box, Sphere, Capsule };
-enum class Link { None, Cone, Hinge };
-
-/// One bone of a standing rider, 1.9 m tall, hips at the parent's (0, 1, 0).
-struct BoneLayout {
-  const char* name;
-  int parent;  ///< index in the table, -1 for the rig's root object
-  glm::vec3 local;
-  Shape shape;
-  glm::vec3 size;  ///< box size, or (radius, height, 0)
-  glm::vec3 center;
-  Link link;
-  glm::vec3 anchor;
-  glm::vec3 axis;
-};
-
-const std::vector<BoneLayout>& skeleton() {
-  static const std::vector<BoneLayout> bones = {
-      {"Hips", -1, {0, 1.0F, 0}, Shape::Box, {0.3F, 0.2F, 0.2F}, {}, Link::None, {}, {}},
-      {"Spine", 0, {0, 0.25F, 0}, Shape::Box, {0.3F, 0.3F, 0.2F}, {}, Link::Cone, {0, -0.15F, 0}, {0, 1, 0}},
-      {"Head", 1, {0, 0.3F, 0}, Shape::Sphere, {0.12F, 0, 0}, {0, 0.05F, 0}, Link::Cone, {0, -0.08F, 0}, {0, 1, 0}},
-      {"ArmL", 1, {-0.22F, 0.1F, 0}, Shape::Capsule, {0.05F, 0.3F, 0}, {0, -0.15F, 0}, Link::Cone, {}, {0, -1, 0}},
-      {"ForearmL", 3, {0, -0.3F, 0}, Shape::Capsule, {0.045F, 0.26F, 0}, {0, -0.13F, 0}, Link::Hinge, {}, {1, 0, 0}},
-      {"ArmR", 1, {0.22F, 0.1F, 0}, Shape::Capsule, {0.05F, 0.3F, 0}, {0, -0.15F, 0}, Link::Cone, {}, {0, -1, 0}},
-      {"ForearmR", 5, {0, -0.3F, 0}, Shape::Capsule, {0.045F, 0.26F, 0}, {0, -0.13F, 0}, Link::Hinge, {}, {1, 0, 0}},
-      {"ThighL", 0, {-0.1F, -0.1F, 0}, Shape::Capsule, {0.07F, 0.4F, 0}, {0, -0.2F, 0}, Link::Cone, {}, {0, -1, 0}},
-      {"ShinL", 7, {0, -0.4F, 0}, Shape::Capsule, {0.06F, 0.4F, 0}, {0, -0.2F, 0}, Link::Hinge, {}, {1, 0, 0}},
-      {"ThighR", 0, {0.1F, -0.1F, 0}, Shape::Capsule, {0.07F, 0.4F, 0}, {0, -0.2F, 0}, Link::Cone, {}, {0, -1, 0}},
-      {"ShinR", 9, {0, -0.4F, 0}, Shape::Capsule, {0.06F, 0.4F, 0}, {0, -0.2F, 0}, Link::Hinge, {}, {1, 0, 0}},
-  };
-  return bones;
-}
-
-struct Rig {
-  std::vector<GameObject*> bones;
-  std::vector<RigidBody*> bodies;
-};
-
-/// Builds the skeleton under `root` with kinematic bodies, as a rider's ragdoll is kept.
-Rig build_ragdoll(PhysicsFixture& f, GameObject& root) {
-  Rig rig;
-  for (const BoneLayout& layout : skeleton()) {
-    GameObject* parent = layout.parent < 0 ? &root : rig.bones[static_cast<std::size_t>(layout.parent)];
-    GameObject& bone = f.object(layout.name, layout.local, parent);
-    auto& rb = bone.add_component<RigidBody>();
-    rb.set_kinematic(true);
-    rb.mass = 3.0F;
-    switch (layout.shape) {
-      case Shape::Box: {
-        auto& b = bone.add_component<BoxCollider>();
-        b.size = layout.size;
-        b.center = layout.center;
-        break;
-      }
-      case Shape::Sphere: {
-        auto& s = bone.add_component<SphereCollider>();
-        s.radius = layout.size.x;
-        s.center = layout.center;
-        break;
-      }
-      case Shape::Capsule: {
-        auto& c = bone.add_component<CapsuleCollider>();
-        c.radius = layout.size.x;
-        c.height = layout.size.y;
-        c.center = layout.center;
-        break;
-      }
-    }
-    RigidBody* parent_body = layout.parent < 0 ? nullptr : rig.bodies[static_cast<std::size_t>(layout.parent)];
-    if (layout.link == Link::Cone) {
-      auto& j = bone.add_component<ConeTwistJoint>();
-      j.connected_body = parent_body;
-      j.anchor = layout.anchor;
-      j.axis = layout.axis;
-    } else if (layout.link == Link::Hinge) {
-      auto& j = bone.add_component<HingeJoint>();
-      j.connected_body = parent_body;
-      j.anchor = layout.anchor;
-      j.axis = layout.axis;
-      j.use_limits = true;
-      j.min_angle = -5.0F;
-      j.max_angle = 130.0F;
-    }
-    rig.bones.push_back(&bone);
-    rig.bodies.push_back(&rb);
-  }
-  return rig;
-}
 
 glm::vec3 point_of(const GameObject& o, const glm::vec3& local) {
   return glm::vec3(o.transform().world_matrix() * glm::vec4(local, 1.0F));
@@ -117,7 +26,8 @@ TEST(Ragdoll, KinematicUntilReleasedThenFallsAndStaysJointed) {
   GameObject& ground = f.object("Ground", {0.0F, -0.5F, 0.0F});
   ground.add_component<BoxCollider>().size = {20.0F, 1.0F, 20.0F};
   GameObject& rider = f.object("Rider", {0.0F, 2.0F, 0.0F});
-  Rig rig = build_ragdoll(f, rider);
+  // Kinematic, as a rider's ragdoll is kept until released.
+  Rig rig = build_ragdoll(f.world, rider, {.kinematic = true});
   ASSERT_EQ(rig.bodies.size(), 11U);
 
   // Where each joint's anchor sits in its parent bone, measured in the rest pose.
@@ -130,7 +40,7 @@ TEST(Ragdoll, KinematicUntilReleasedThenFallsAndStaysJointed) {
   std::vector<Anchor> anchors;
   for (std::size_t i = 0; i < skeleton().size(); ++i) {
     const BoneLayout& layout = skeleton()[i];
-    if (layout.link == Link::None) {
+    if (layout.link == BoneLink::None) {
       continue;
     }
     GameObject* parent = rig.bones[static_cast<std::size_t>(layout.parent)];

@@ -21,11 +21,16 @@ bool read_vec2(const nlohmann::json& v, glm::vec2& out) {
 }
 
 std::optional<TouchPhase> phase_named(const std::string& s) {
-  if (s == "began") return TouchPhase::Began;
-  if (s == "moved") return TouchPhase::Moved;
-  if (s == "stationary") return TouchPhase::Stationary;
-  if (s == "ended") return TouchPhase::Ended;
-  if (s == "cancelled") return TouchPhase::Cancelled;
+  static const std::pair<const char*, TouchPhase> kPhases[] = {{"began", TouchPhase::Began},
+                                                               {"moved", TouchPhase::Moved},
+                                                               {"stationary", TouchPhase::Stationary},
+                                                               {"ended", TouchPhase::Ended},
+                                                               {"cancelled", TouchPhase::Cancelled}};
+  for (const auto& [name, phase] : kPhases) {
+    if (s == name) {
+      return phase;
+    }
+  }
   return std::nullopt;
 }
 

@@ -12,9 +12,6 @@
 
 namespace glide::level {
 
-using platform::GameObject;
-using platform::Handle;
-
 services::CompletionCallback UIMANAGER::LoadNextLevel;
 services::CompletionCallback UIMANAGER::ReloadLevel;
 services::CompletionCallback UIMANAGER::ResetFailAdsCount;

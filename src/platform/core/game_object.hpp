@@ -13,8 +13,6 @@ namespace glide::platform {
 
 class World;
 struct TypeInfo;
-template <class T>
-const TypeInfo& type_of();
 
 /// One object of a scene. Created and destroyed only through its World.
 class GameObject final : public Object {

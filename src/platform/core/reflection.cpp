@@ -91,9 +91,8 @@ std::string check_kind(FieldKind kind, const nlohmann::json& v) {
         }
       }
       return "";
-    case FieldKind::Json:
-      return "";
     default:
+      // References, lists of them, events and free JSON are checked by their own functions.
       return "";
   }
 }

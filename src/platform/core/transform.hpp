@@ -18,6 +18,10 @@ class Transform final : public Object {
   /// A transform belongs to exactly one scene object for its whole life.
   explicit Transform(GameObject& owner) : owner_(&owner) {}
   ~Transform() override;
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+  Transform(Transform&&) = delete;
+  Transform& operator=(Transform&&) = delete;
 
   /// The scene object this transform belongs to.
   [[nodiscard]] GameObject& game_object() const { return *owner_; }

@@ -5,7 +5,8 @@
 
 namespace glide::platform {
 
-SceneManager::SceneManager(World& world, std::filesystem::path assets_root) : world_(&world), loader_(assets_root) {
+SceneManager::SceneManager(World& world, const std::filesystem::path& assets_root)
+    : world_(&world), loader_(assets_root) {
   std::error_code ec;
   const auto dir = assets_root / "scenes";
   for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {

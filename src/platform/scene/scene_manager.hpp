@@ -15,7 +15,7 @@ namespace glide::platform {
 /// marked to survive scene loads.
 class SceneManager final : public System {
  public:
-  SceneManager(World& world, std::filesystem::path assets_root);
+  SceneManager(World& world, const std::filesystem::path& assets_root);
 
   /// The scene manager of a world, null if it has none.
   static SceneManager* of(World& world) { return world.system<SceneManager>(); }

@@ -97,8 +97,8 @@ std::unique_ptr<Renderer3D> Renderer3D::create(std::string& error) {
   keep_freed_memory();
   auto impl = std::make_unique<Impl>();
   impl->gles = !epoxy_is_desktop_gl();
-  for (std::string why : {impl->meshes.init(impl->gles), impl->sky.init(impl->gles), impl->particles.init(impl->gles),
-                          impl->ui.init(impl->gles)}) {
+  for (const std::string& why : {impl->meshes.init(impl->gles), impl->sky.init(impl->gles),
+                                 impl->particles.init(impl->gles), impl->ui.init(impl->gles)}) {
     if (!why.empty()) {
       error = why;
       return nullptr;

@@ -239,7 +239,7 @@ namespace {
 /// Moves a file that is not a store out of the way, with its write-ahead log; returns the new name.
 std::string set_aside(const std::string& file, std::string& why) {
   for (int n = 1; n < 10000; ++n) {
-    const std::string aside = file + ".corrupt-" + std::to_string(n);
+    std::string aside = file + ".corrupt-" + std::to_string(n);
     if (path_exists(aside)) {
       continue;
     }
@@ -269,7 +269,7 @@ KeyValueStore::KeyValueStore(World& world, std::string path) : world_(&world), i
   OpenResult r = impl_->open_file(path);
   if (r.status == OpenStatus::NotAStore) {
     std::string why;
-    const std::string aside = set_aside(path, why);
+    std::string aside = set_aside(path, why);
     if (aside.empty()) {
       world_->log().warning("store file '" + path + "' is not a valid store (" + r.why + ") and " + why +
                             "; values are kept in memory for this run only");

@@ -1,6 +1,7 @@
 #include "app/input_script.hpp"
 
 #include <fstream>
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -212,6 +213,10 @@ void InputScript::apply(std::uint64_t frame, const std::vector<platform::LogLine
           input.press();
           release_pending_ = true;
           release_pending_frame_ = frame + 1;
+        } else {
+          // Not a malformed script (the object may just be hidden now), but worth saying.
+          std::cerr << "glidelane: input script, step " << next_ + 1 << ": no UI object '" << step.target
+                    << "' on screen at frame " << frame << " to tap\n";
         }
         break;
     }

@@ -43,6 +43,11 @@ shoot ads '[{"frame": 5, "tap": "TitleButton"}, {"frame": 1900, "tap": "RetryBut
 shoot review '[{"frame": 5, "tap": "TitleButton"}, {"frame": 300, "tap": "RetryButton"},
   {"frame": 310, "tap": "TitleButton"}]' --frames 560 --screenshot 560:"$work/review-card.png"
 
+# Every primitive with fog, haze, confetti and a UI panel, drawn by the renderer's showcase test.
+GLIDE_SHOT_DIR="$work" "$(dirname "$game")/tests/test_gfx" --gtest_filter='Showcase*' >/dev/null 2>&1 || true
+[ -f "$work/showcase_gl.png" ] && mv "$work/showcase_gl.png" "$work/showcase.png"
+rm -f "$work/showcase_gles.png"
+
 for f in "$work"/*.png; do
   convert "$f" -resize 360x640 "$out/$(basename "$f")"
 done

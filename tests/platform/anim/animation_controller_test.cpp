@@ -18,6 +18,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/world.hpp"
+#include "platform/loop/frame_loop.hpp"
 
 namespace glide::platform {
 namespace {
@@ -93,15 +94,7 @@ struct AnimatorFixture : ::testing::Test {
     anim->set_controller("test_body");
   }
 
-  void frame(double dt = kFrame) {
-    w.time().begin_frame(dt);
-    w.run_starts();
-    w.run_updates();
-    w.run_routines_and_calls();
-    AnimationSystem::of(w).evaluate(w);
-    w.run_late_updates();
-    w.flush_destroyed();
-  }
+  void frame(double dt = kFrame) { loop.run_frame(dt); }
   void frames(int n) {
     for (int i = 0; i < n; ++i) {
       frame();
@@ -109,6 +102,12 @@ struct AnimatorFixture : ::testing::Test {
   }
 
   World w;
+  /// The engine's own frame order, with the animation evaluated where the engine does it.
+  FrameLoop loop = [this] {
+    FrameLoop l(w);
+    l.on(FramePhase::Animate, [this](double) { AnimationSystem::of(w).evaluate(w); });
+    return l;
+  }();
   AnimationController* anim = nullptr;
   Asker* asker = nullptr;
   Transform* arm = nullptr;

@@ -18,6 +18,7 @@
 #include "platform/anim/animation_system.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/world.hpp"
+#include "platform/loop/frame_loop.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/render_types.hpp"
 #include "platform/scene/scene_loader.hpp"
@@ -76,15 +77,7 @@ struct RiderFixture : ::testing::Test {
   RiderFixture(RiderFixture&&) = delete;
   RiderFixture& operator=(RiderFixture&&) = delete;
 
-  void frame() {
-    w.time().begin_frame(kFrame);
-    w.run_starts();
-    w.run_updates();
-    w.run_routines_and_calls();
-    AnimationSystem::of(w).evaluate(w);
-    w.run_late_updates();
-    w.flush_destroyed();
-  }
+  void frame() { loop.run_frame(kFrame); }
   void frames(int n) {
     for (int i = 0; i < n; ++i) {
       frame();
@@ -116,6 +109,12 @@ struct RiderFixture : ::testing::Test {
   }
 
   World w;
+  /// The engine's own frame order, with the animation evaluated where the engine does it.
+  FrameLoop loop = [this] {
+    FrameLoop l(w);
+    l.on(FramePhase::Animate, [this](double) { AnimationSystem::of(w).evaluate(w); });
+    return l;
+  }();
   GameObject* rider = nullptr;
   AnimationController* anim = nullptr;
   StretchDriver* driver = nullptr;

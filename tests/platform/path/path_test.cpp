@@ -13,6 +13,7 @@
 #include "platform/core/math.hpp"
 #include "platform/core/reflection.hpp"
 #include "platform/core/world.hpp"
+#include "platform/loop/frame_loop.hpp"
 #include "platform/path/path_curve.hpp"
 #include "platform/path/path_follower.hpp"
 #include "platform/path/path_types.hpp"
@@ -51,12 +52,7 @@ class SpeedSetter final : public Component {
 };
 
 void run_frame(World& w, double dt = kFrame) {
-  w.time().begin_frame(dt);
-  w.run_starts();
-  w.run_updates();
-  w.run_routines_and_calls();
-  w.run_late_updates();
-  w.flush_destroyed();
+  FrameLoop(w).run_frame(dt);
 }
 
 TEST(PathCurve, RejectsUnusablePoints) {

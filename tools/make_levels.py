@@ -308,7 +308,7 @@ def tilt_sign(z, colors):
     """A floating billboard beside the start that a finger's drag tilts; nothing rides on it."""
     face, trim = colors
     return {"name": "Tilt Sign", "position": [-4.3, 2.3, z], "components": [
-        {"type": "MouseRotation", "rotSpeed": 2400, "collided": True, "xClamp": [-20, 20], "zClamp": [-12, 12]}],
+        {"type": "MouseRotation", "rotSpeed": 5000, "collided": True, "xClamp": [-20, 20], "zClamp": [-12, 12]}],
         "children": [
             {"name": "Sign Board", "components": [
                 {"type": "MeshRenderer", "mesh": "box", "mesh_scale": [0.12, 1.3, 3.4], "color": list(face)}]},

@@ -231,6 +231,8 @@ def good_run(pieces, met):
             changes.append(at)
             stance, last_change = want, at
         prev_end = last
+    # The finish: the player lifts the finger while the rider dances.
+    steps.append({"after": "LC", "frames": 30, "release": True})
     return steps, changes
 
 

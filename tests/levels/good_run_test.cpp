@@ -63,7 +63,9 @@ TEST_P(GoodRun, IsAScriptAPersonCouldPlay) {
         EXPECT_TRUE(v.get<float>() >= 0.0F && v.get<float>() <= 1.0F) << "within the screen: " << step;
       }
     }
-    EXPECT_FALSE(step.contains("release")) << "the finger stays on the screen: " << step;
+    if (step.contains("release")) {
+      EXPECT_EQ(step.value("after", ""), "LC") << "the finger stays on the screen to the finish: " << step;
+    }
   }
   EXPECT_GE(moves, 2) << "a press and at least one change of stance";
 }

@@ -94,7 +94,8 @@ struct RunSetup {
   std::string stop_after;  ///< stop a few frames after the first log line with this text
   double frame_time = 1.0 / 60.0;
   std::uint64_t frames_after_stop = 5;
-  double ad_duration = 5.0;  ///< seconds an interstitial stays up
+  std::function<bool(const RunRecord&)> until;  ///< stop once this holds after a frame
+  double ad_duration = 5.0;                     ///< seconds an interstitial stays up
 };
 
 /// Gives a frame its input before it runs.
@@ -152,6 +153,9 @@ inline RunRecord play(int scene, std::uint64_t frames, const std::filesystem::pa
     record.progress.push_back(bar != nullptr ? bar->fill_amount() : 0.0F);
     if (!stop_at && !setup.stop_after.empty() && record.count(setup.stop_after) > 0) {
       stop_at = f + setup.frames_after_stop;
+    }
+    if (setup.until && setup.until(record)) {
+      break;
     }
   }
   return record;

@@ -133,9 +133,9 @@ TEST(SkateFieldsTest, SceneValuesOfThePublicFieldsAreTheStartingState) {
       {"type": "MeshCollider", "trigger": true},
       {"type": "skates", "faster": true, "timer": 0.51, "skatejump": true, "land": true, "springjump": true}]},)"}};
   level::skates& preset = ride.skate("Preset");
-  // The fixture's four frames of 0.02 s already counted down.
+  // The fixture's three frames of 0.02 s after its paused first frame already counted down.
   EXPECT_TRUE(preset.faster);
-  EXPECT_NEAR(preset.timer, 0.51F - 4 * 0.02F, 1e-5F);
+  EXPECT_NEAR(preset.timer, 0.51F - 3 * 0.02F, 1e-5F);
   EXPECT_TRUE(preset.skatejump);
   EXPECT_TRUE(preset.springjump);
   EXPECT_TRUE(preset.land);
@@ -145,7 +145,7 @@ TEST(SkateFieldsTest, SceneValuesOfThePublicFieldsAreTheStartingState) {
   EXPECT_FLOAT_EQ(defaults.timer, 3.5F);
   EXPECT_FALSE(defaults.skatejump || defaults.land || defaults.springjump);
 
-  ride.step(21);  // 0.01 s left
+  ride.step(22);  // 0.01 s left
   EXPECT_TRUE(preset.faster);
   ride.step();
   EXPECT_FALSE(preset.faster);

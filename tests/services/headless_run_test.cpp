@@ -59,15 +59,38 @@ std::string level_scene() {
   return scene.dump();
 }
 
+/// A level that would give itself away at once if anything moved before the title button: its
+/// follower crosses the whole path in any frame with time in it ("LC"), and its rider's body,
+/// set to be coming down from a jump, sits in the ground, so the first physics step logs the
+/// landing ("111").
+std::string eager_level_scene() {
+  nlohmann::json scene = nlohmann::json::parse(level_scene());
+  for (auto& object : scene["objects"]) {
+    if (object["name"] != "Carrier") {
+      continue;
+    }
+    object["components"][0]["speed"] = 100000;
+    for (auto& child : object["children"]) {
+      if (child["name"] == "Rider") {
+        child["components"] = nlohmann::json::parse(R"([{"type": "PLAYER", "cam": "Pivot", "jump": true},
+            {"type": "Rigidbody"}, {"type": "SphereCollider", "radius": 0.5}])");
+      }
+    }
+  }
+  scene["objects"].push_back(nlohmann::json::parse(R"({"name": "Ground", "tag": "BASE", "position": [0, -0.5, 25],
+      "components": [{"type": "BoxCollider", "size": [10, 1, 70]}]})"));
+  return scene.dump();
+}
+
 class HeadlessRunTest : public ::testing::Test {
  protected:
   void make_device(bool testing) {
     assets = std::make_unique<FixtureAssets>(std::map<std::string, std::string>{
         {"00-start.json", start_scene(testing)}, {"01-level.json", level_scene()}, {"02-level.json", level_scene()}});
   }
-  /// Runs the executable for `frames` frames with a scripted input; returns its exit status and
-  /// leaves the trace's lines in `trace`.
-  int run(int frames, const nlohmann::json& script) {
+  /// Runs the executable for `frames` frames with a scripted input (and further options);
+  /// returns its exit status and leaves the trace's lines in `trace`.
+  int run(int frames, const nlohmann::json& script, const std::string& options = {}) {
     const std::filesystem::path dir = assets->root();
     const std::filesystem::path input = dir / "input.json";
     const std::filesystem::path trace_file = dir / "trace.jsonl";
@@ -75,7 +98,7 @@ class HeadlessRunTest : public ::testing::Test {
     std::filesystem::remove(trace_file);
     const std::string command = std::string(GLIDE_EXECUTABLE) + " --headless --frames " + std::to_string(frames) +
                                 " --assets " + dir.string() + " --data-dir " + assets->data().string() + " --input " +
-                                input.string() + " --trace " + trace_file.string() + " 2>" +
+                                input.string() + " --trace " + trace_file.string() + " " + options + " 2>" +
                                 (dir / "stderr.txt").string();
     const int status = std::system(command.c_str());
     trace.clear();
@@ -123,15 +146,41 @@ TEST_F(HeadlessRunTest, AFreshInstallPlaysLevelOneToTheEndAndNextLoadsLevelTwo) 
   const auto level = lines("store", "key", "Level");
   ASSERT_EQ(level.size(), 1U);
   EXPECT_EQ(level[0]["value"], 2);
-  // The tap's release clicks in the input phase of frame lc + 31, before that frame's clock
-  // advances, so what the click writes carries frame lc + 30; the load ends frame lc + 31.
-  EXPECT_EQ(level[0]["frame"], lc + 30) << "within 30 s of the start: the callback runs at once";
+  // The tap's release clicks in the input phase of frame lc + 31; what the click writes carries
+  // that frame's number, and the load ends that frame.
+  EXPECT_EQ(level[0]["frame"], lc + 31) << "within 30 s of the start: the callback runs at once";
   EXPECT_EQ(lines("scene", "index", 2).front()["frame"], lc + 31);
   EXPECT_EQ(lines("store", "key", "CHECKED_STs").size(), 1U) << "the failed fetch activated advertising";
 
   // The next start of the app resumes at level 2.
   ASSERT_EQ(run(5, nlohmann::json::array()), 0);
   EXPECT_EQ(scenes(), (std::vector<int>{0, 2}));
+}
+
+TEST_F(HeadlessRunTest, NothingMovesBehindTheTitlePageNotEvenInTheLevelsFirstFrame) {
+  struct Case {
+    const char* name;
+    std::string options;
+    std::uint64_t level_frame;  ///< the level's first frame
+  };
+  const Case cases[] = {{"from the start-up scene", "", 2},
+                        {"with --scene", "--scene 1", 1},
+                        {"with --scene in frames of one physics step", "--scene 1 --frame-time 0.02", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    assets = std::make_unique<FixtureAssets>(std::map<std::string, std::string>{
+        {"00-start.json", start_scene(false)}, {"01-level.json", eager_level_scene()}});
+    // 600 frames behind the title page, then the tap shows that the level was ready to go.
+    constexpr std::uint64_t kTap = 601;
+    ASSERT_EQ(run(kTap + 10, nlohmann::json::parse(R"([{"frame": 600, "tap": "TitleButton"}])"), c.options), 0);
+    const auto paused = lines("time_scale", "value", 0.0);
+    ASSERT_FALSE(paused.empty());
+    EXPECT_EQ(paused.front()["frame"], c.level_frame) << "paused by the level's start-up";
+    for (const char* marker : {"LC", "111"}) {
+      EXPECT_GE(frame_of_log(marker), kTap) << marker << " before the title button";
+    }
+    EXPECT_EQ(frame_of_log("LC"), kTap) << "the tap's own frame moves the rider";
+  }
 }
 
 TEST_F(HeadlessRunTest, InTestModeTheBannerShowsOnlyOncePlayHasStarted) {
@@ -167,7 +216,7 @@ TEST_F(HeadlessRunTest, AnInterstitialAfterNextIsSkippedByItsControlAndTheLevelL
   EXPECT_EQ(frame_of_log("LC"), lc) << "the run is reproducible";
   const auto shows = lines("ads", "call", "show");
   ASSERT_EQ(shows.size(), 1U);
-  EXPECT_EQ(shows[0]["frame"], lc + 30);
+  EXPECT_EQ(shows[0]["frame"], lc + 31) << "the release's frame, in which the click is handled";
   const auto finish = lines("ad_report", "kind", "finish");
   ASSERT_EQ(finish.size(), 1U);
   EXPECT_EQ(finish[0]["result"], "skipped");

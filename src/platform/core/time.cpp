@@ -4,8 +4,7 @@
 
 namespace glide::platform {
 
-int Time::begin_frame(double real_dt) {
-  ++frame_;
+int Time::advance(double real_dt) {
   real_dt = std::max(real_dt, 0.0);
   real_time_ += real_dt;
   delta_time_ = static_cast<float>(std::min(real_dt * time_scale_, static_cast<double>(kMaxFrameTime)));

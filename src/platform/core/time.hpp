@@ -25,12 +25,20 @@ class Time {
   [[nodiscard]] double real_time() const { return real_time_; }
   /// Scaled seconds since start-up.
   [[nodiscard]] double game_time() const { return game_time_; }
-  /// Number of the current frame, from 1.
+  /// Number of the current frame, from 1; 0 before the first frame.
   [[nodiscard]] std::uint64_t frame() const { return frame_; }
   [[nodiscard]] bool in_fixed_step() const { return in_fixed_step_; }
 
-  /// Advances the clocks by one frame of `real_dt` real seconds; returns the physics steps due.
-  int begin_frame(double real_dt);
+  /// Opens the next frame: from here on everything the frame does carries its number.
+  void start_frame() { ++frame_; }
+  /// Advances the clocks by `real_dt` real seconds at the current time scale; returns the
+  /// physics steps due.
+  int advance(double real_dt);
+  /// Opens the next frame and advances its clocks at once, for code that drives a world by hand.
+  int begin_frame(double real_dt) {
+    start_frame();
+    return advance(real_dt);
+  }
   void set_time_scale(float scale) { time_scale_ = scale < 0.0F ? 0.0F : scale; }
   void set_in_fixed_step(bool on) { in_fixed_step_ = on; }
 

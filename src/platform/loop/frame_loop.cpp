@@ -12,10 +12,13 @@ void FrameLoop::run(FramePhase phase, double real_dt) {
 
 std::optional<SceneError> FrameLoop::run_frame(double real_dt) {
   World& w = *world_;
+  w.time().start_frame();
   run(FramePhase::Input, real_dt);
-  const int steps = w.time().begin_frame(real_dt);
-  run(FramePhase::Clock, real_dt);
+  // Start-ups before the clocks: the time scale they set (a level paused behind its title page)
+  // already holds for this frame's motion, physics and waits.
   w.run_starts();
+  const int steps = w.time().advance(real_dt);
+  run(FramePhase::Clock, real_dt);
   for (int i = 0; i < steps; ++i) {
     w.run_physics_step(physics_);
   }

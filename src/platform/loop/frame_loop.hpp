@@ -1,8 +1,11 @@
 #pragma once
 // One frame of the engine, in the fixed order the game relies on:
+//  0. the frame's number is set: everything the frame does, input included, carries it
 //  1. input (the runner has fed this frame's input; the UI dispatches its clicks)
-//  2. clocks advance (then the services that run on real time: web polls, SDK stand-ins)
-//  3. start-up of components not started yet
+//  2. start-up of components not started yet
+//  3. clocks advance at the time scale that holds now, so a scene paused by its start-ups
+//     moves nothing in its first frame (then the services that run on real time: web polls,
+//     SDK stand-ins)
 //  4. the physics steps that fell due, each followed by its contacts
 //  5. per-frame handlers
 //  6. routines and delayed calls that fell due, then animation

@@ -96,6 +96,68 @@ TEST_F(FrameOrderTest, EveryCreationBeforeAnyStartAndStartBeforeFirstFrame) {
                                                 "1:B:update", "1:A:late", "1:B:late"}));
 }
 
+/// Pauses the world at its start-up, as a level behind its title page does, and keeps what the
+/// frame's per-frame step saw.
+class Pauser final : public Component {
+ public:
+  static constexpr const char* kTypeName = "Pauser";
+  void start() override { world().set_time_scale(0.0F); }
+  void update() override { seen_dt = world().time().delta_time(); }
+  float seen_dt = -1.0F;
+};
+
+TEST(FramePauseTest, ATimeScaleSetByAStartUpHoldsInItsOwnFrame) {
+  struct Case {
+    double dt;
+    int steps_once_running;  ///< physics steps of the first frame at time scale 1
+  };
+  for (const Case& c : {Case{1.0 / 60.0, 0}, Case{0.02, 1}, Case{0.05, 2}}) {
+    const double dt = c.dt;
+    SCOPED_TRACE(dt);
+    events().clear();
+    World world;
+    world.log().set_quiet(true);
+    FrameLoop loop(world);
+    FakePhysics physics;
+    loop.set_physics(&physics);
+    GameObject& a = world.create_object("A");
+    a.add_component<Recorder>().invoke("ping", 0.001F);
+    Pauser& pauser = a.add_component<Pauser>();
+    loop.run_frame(dt);
+    EXPECT_EQ(physics.steps, 0) << "no physics step in the paused scene's first frame";
+    EXPECT_EQ(pauser.seen_dt, 0.0F);
+    EXPECT_DOUBLE_EQ(world.time().game_time(), 0.0);
+    EXPECT_DOUBLE_EQ(world.time().real_time(), dt) << "real time runs on";
+    EXPECT_EQ(world.pending_call_count(), 1U) << "no scaled time reached the delayed call";
+    for (int i = 0; i < 10; ++i) {
+      loop.run_frame(dt);
+    }
+    EXPECT_EQ(physics.steps, 0);
+    world.set_time_scale(1.0F);
+    loop.run_frame(dt);
+    EXPECT_EQ(world.pending_call_count(), 0U);
+    EXPECT_EQ(physics.steps, c.steps_once_running) << "no backlog piled up while paused";
+  }
+}
+
+TEST_F(FrameOrderTest, EverythingAFrameDoesCarriesItsNumberInputIncluded) {
+  GameObject& a = world.create_object("A");
+  a.add_component<Recorder>();
+  std::vector<std::uint64_t> input_frames;
+  loop.on(FramePhase::Input, [&](double) {
+    input_frames.push_back(world.time().frame());
+    world.record("probe", {});
+  });
+  std::vector<std::uint64_t> traced;
+  world.trace().set_listener([&](const nlohmann::json& line) { traced.push_back(line["frame"].get<std::uint64_t>()); });
+  loop.run_frame(0.02);
+  loop.run_frame(0.02);
+  EXPECT_EQ(input_frames, (std::vector<std::uint64_t>{1, 2}));
+  EXPECT_EQ(traced, (std::vector<std::uint64_t>{1, 2}));
+  EXPECT_EQ(events().front(), "0:A:awake") << "created before the first frame";
+  EXPECT_EQ(events()[1], "1:A:start");
+}
+
 TEST_F(FrameOrderTest, RoutinesAndDelayedCallsRunAfterUpdatesAndBeforeLateUpdates) {
   GameObject& a = world.create_object("A");
   Recorder& r = a.add_component<Recorder>();

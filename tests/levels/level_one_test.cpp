@@ -60,9 +60,11 @@ TEST(Levels, EachLevelCanBeFinished) {
               {"after": "JUMP", "frames": 10, "drag": [0.72, 0.3]}, {"after": "111", "frames": 0, "drag": [0.72, 0.3]},
               {"after": "111", "frames": 40, "drag": [0.5, 0.3]}, {"frame": 800, "drag": [0.72, 0.3]}])",
        1, 1},
+      // Over level 3's spring pad the legs are only as wide as the bars around it need: wider, the
+      // skates catch the pad they raised right after the launch and it launches them twice.
       {3, R"([{"frame": 5, "tap": "TitleButton"}, {"frame": 60, "press": [0.5, 0.3]},
               {"frame": 80, "drag": [0.72, 0.3]}, {"frame": 175, "drag": [0.5, 0.3]},
-              {"after": "111", "frames": 42, "drag": [0.72, 0.3]}, {"after": "JUMP", "frames": 0, "drag": [0.5, 0.3]},
+              {"after": "111", "frames": 42, "drag": [0.64, 0.3]}, {"after": "JUMP", "frames": 0, "drag": [0.5, 0.3]},
               {"after": "111", "frames": 30, "drag": [0.72, 0.3]}])",
        2, 1},
   };

@@ -7,6 +7,7 @@
 #include "level/ragdol.hpp"
 #include "level/ui_manager.hpp"
 #include "platform/anim/animation_controller.hpp"
+#include "platform/core/time.hpp"
 #include "platform/path/path_follower.hpp"
 #include "platform/physics/mesh_collider.hpp"
 #include "platform/render/mesh_renderer.hpp"
@@ -137,7 +138,7 @@ void skates::update() {
     return;
   }
   timer -= world().time().delta_time();
-  if (timer <= 0.0F) {
+  if (platform::Time::run_out(timer)) {
     if (platform::AnimationController* anim = playerAnim.get()) {
       anim->set_layer_weight(kTuckLayer, kCruiseTuck);
       anim->set_bool("FASTER", false);

@@ -20,7 +20,7 @@ class skates final : public platform::Component {  // NOLINT(readability-identif
  public:
   static constexpr const char* kTypeName = "skates";
   /// Seconds a speed pad's boost lasts.
-  static constexpr float kBoostTime = 3.5F;
+  static constexpr double kBoostTime = 3.5;
   /// Seconds between an obstacle and the ride stopping.
   static constexpr float kKillDelay = 0.3F;
   static void describe(platform::TypeBuilder<skates>& t);
@@ -40,7 +40,9 @@ class skates final : public platform::Component {  // NOLINT(readability-identif
 
  public:
   bool faster = false;
-  float timer = kBoostTime;
+  /// Seconds left of the boost. Double precision: a float loses enough over a few hundred
+  /// subtractions of 1/60 s to end the boost a frame late.
+  double timer = kBoostTime;
   bool skatejump = false;
 
  private:

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,7 @@ TEST_F(SpeedPadTest, DoublesTheSpeedForThreeAndAHalfSecondsAndTurnsTheFirstChild
   frames(1);
   level::skates& a = ride.skate("Skate A");
   EXPECT_TRUE(a.faster);
-  EXPECT_FLOAT_EQ(a.timer, 3.5F - 1.0F / 32.0F) << "the contact's own frame counts down already";
+  EXPECT_DOUBLE_EQ(a.timer, 3.5 - 1.0 / 32.0) << "the contact's own frame counts down already";
   EXPECT_FLOAT_EQ(speed(), 12.0F) << "twice playerspeed, not twice the starting speed";
   EXPECT_FLOAT_EQ(tuck(), 0.0F);
   EXPECT_TRUE(faster_bool());
@@ -62,18 +63,42 @@ TEST_F(SpeedPadTest, DoublesTheSpeedForThreeAndAHalfSecondsAndTurnsTheFirstChild
 
   frames(kBoostFrames - 2);
   EXPECT_TRUE(a.faster);
-  EXPECT_FLOAT_EQ(a.timer, 1.0F / 32.0F);
+  EXPECT_DOUBLE_EQ(a.timer, 1.0 / 32.0);
   EXPECT_FLOAT_EQ(speed(), 12.0F);
   frames(1);
-  EXPECT_EQ(a.timer, 0.0F) << "exactly 0 after 3.5 s";
+  EXPECT_EQ(a.timer, 0.0) << "exactly 0 after 3.5 s";
   EXPECT_FALSE(a.faster) << "a count that reaches exactly 0 ends in that frame";
   EXPECT_FLOAT_EQ(speed(), 6.0F);
   EXPECT_FLOAT_EQ(tuck(), 0.3F);
   EXPECT_FALSE(faster_bool());
   frames(10);
-  EXPECT_EQ(a.timer, 0.0F) << "the timer keeps its value until the next pad";
+  EXPECT_EQ(a.timer, 0.0) << "the timer keeps its value until the next pad";
   EXPECT_EQ(colour("Speed 1/Pad Top"), kBlue) << "nothing restores the colour";
   EXPECT_EQ(ride.warnings(), "");
+}
+
+TEST(BoostLengthTest, TheBoostEndsInTheFrameItsThreeAndAHalfSecondsRunOut) {
+  // Frame times that divide 3.5 s: the boost's frames, the contact's own among them, add up to
+  // 3.5 s exactly. Only 1/32 s is exact in floats; the other two leave a rest if counted badly.
+  for (const double dt : {1.0 / 60.0, 0.02, 1.0 / 32.0}) {
+    SCOPED_TRACE(dt);
+    const int boost_frames = static_cast<int>(std::lround(level::skates::kBoostTime / dt));
+    RiderGame ride{{kSpeedPads}};
+    level::skates& a = ride.skate("Skate A");
+    ride.place("Skate A", ride.inside("Speed 1"));
+    // At 1/60 s not every frame holds a physics step; the contact comes with the first that does.
+    for (int i = 0; i < 3 && !a.faster; ++i) {
+      ride.game().run(1, dt);
+    }
+    ASSERT_TRUE(a.faster) << "the contact frame";
+    int after_contact = 0;
+    while (a.faster && after_contact < boost_frames + 10) {
+      ride.game().run(1, dt);
+      ++after_contact;
+    }
+    EXPECT_EQ(after_contact, boost_frames - 1) << "frames after the contact frame";
+    EXPECT_FLOAT_EQ(ride.follower().follow_speed(), 6.0F) << "playerspeed again in that frame";
+  }
 }
 
 TEST_F(SpeedPadTest, ASecondPadRestartsTheCountAndSetsEverythingAgain) {
@@ -86,7 +111,7 @@ TEST_F(SpeedPadTest, ASecondPadRestartsTheCountAndSetsEverythingAgain) {
   ride.place("Skate A", ride.inside("Speed 2"));
   frames(1);
   level::skates& a = ride.skate("Skate A");
-  EXPECT_FLOAT_EQ(a.timer, 3.5F - 1.0F / 32.0F) << "restarted at 3.5, not added to the 1.5 left";
+  EXPECT_DOUBLE_EQ(a.timer, 3.5 - 1.0 / 32.0) << "restarted at 3.5, not added to the 1.5 left";
   EXPECT_FLOAT_EQ(speed(), 12.0F) << "twice playerspeed again, not four times";
   EXPECT_FLOAT_EQ(tuck(), 0.0F);
   EXPECT_TRUE(faster_bool());
@@ -105,15 +130,15 @@ TEST_F(SpeedPadTest, EachSkateCountsItsOwnBoostAndTheFirstToEndRestoresTheSpeed)
   frames(1);
   level::skates& a = ride.skate("Skate A");
   level::skates& b = ride.skate("Skate B");
-  EXPECT_FLOAT_EQ(b.timer, 3.5F - 1.0F / 32.0F);
-  EXPECT_FLOAT_EQ(a.timer, 3.5F - 33.0F / 32.0F) << "the second skate does not restart the first";
+  EXPECT_DOUBLE_EQ(b.timer, 3.5 - 1.0 / 32.0);
+  EXPECT_DOUBLE_EQ(a.timer, 3.5 - 33.0 / 32.0) << "the second skate does not restart the first";
   frames(kBoostFrames - 33);
   ASSERT_FALSE(a.faster);
   EXPECT_FLOAT_EQ(speed(), 6.0F) << "the first count to end restores playerspeed though the other runs";
   EXPECT_FLOAT_EQ(tuck(), 0.3F);
   EXPECT_FALSE(faster_bool());
   EXPECT_TRUE(b.faster);
-  EXPECT_FLOAT_EQ(b.timer, 1.0F);
+  EXPECT_DOUBLE_EQ(b.timer, 1.0);
 
   ride.follower().set_follow_speed(99.0F);
   ride.anim().set_layer_weight(RiderGame::kTuckLayer, 0.5F);
@@ -135,14 +160,14 @@ TEST(SkateFieldsTest, SceneValuesOfThePublicFieldsAreTheStartingState) {
   level::skates& preset = ride.skate("Preset");
   // The fixture's three frames of 0.02 s after its paused first frame already counted down.
   EXPECT_TRUE(preset.faster);
-  EXPECT_NEAR(preset.timer, 0.51F - 3 * 0.02F, 1e-5F);
+  EXPECT_NEAR(preset.timer, 0.51 - 3 * 0.02, 1e-6);
   EXPECT_TRUE(preset.skatejump);
   EXPECT_TRUE(preset.springjump);
   EXPECT_TRUE(preset.land);
   EXPECT_FLOAT_EQ(ride.follower().follow_speed(), 5.0F) << "a preset boost sets no speed by itself";
   const level::skates defaults;
   EXPECT_FALSE(defaults.faster);
-  EXPECT_FLOAT_EQ(defaults.timer, 3.5F);
+  EXPECT_DOUBLE_EQ(defaults.timer, 3.5);
   EXPECT_FALSE(defaults.skatejump || defaults.land || defaults.springjump);
 
   ride.step(22);  // 0.01 s left
@@ -389,7 +414,7 @@ TEST(ObsMarkerTest, TheRendererComesOnWhenTheContactEndsAndStaysOn) {
 /// What a contact of a skate can change, read all at once so a case sees every side effect.
 struct Seen {
   bool faster = false;
-  float timer = 0.0F;
+  double timer = 0.0;
   bool skatejump = false;
   bool land = false;
   bool springjump = false;
@@ -434,7 +459,7 @@ Seen see(RiderGame& ride) {
 void expect_seen(const Seen& got, const Seen& want, const std::string& label) {
   SCOPED_TRACE(label);
   EXPECT_EQ(got.faster, want.faster) << "faster";
-  EXPECT_FLOAT_EQ(got.timer, want.timer) << "timer";
+  EXPECT_DOUBLE_EQ(got.timer, want.timer) << "timer";
   EXPECT_EQ(got.skatejump, want.skatejump) << "skatejump";
   EXPECT_EQ(got.land, want.land) << "land";
   EXPECT_EQ(got.springjump, want.springjump) << "springjump";
@@ -470,7 +495,7 @@ Seen expected(Seen s, Effect e) {
       break;
     case Effect::Boost:
       s.faster = true;
-      s.timer = 3.5F;
+      s.timer = 3.5;
       s.speed = 12.0F;
       s.tuck = 0.0F;
       s.faster_bool = true;
@@ -526,7 +551,7 @@ TEST(SkateTagsTest, EachTagActsOnlyOnItsOwnEdgeAndMatchesExactly) {
     level::skates& a = ride.skate("Skate A");
     // Start from the opposite of what a matching contact would leave, so that every change shows.
     a.land = c.kind == ContactKind::TriggerEnd;
-    a.timer = 1.0F;
+    a.timer = 1.0;
     ride.rider().jump = false;
     const Seen before = see(ride);
     ride.deliver(c.kind, "Skate A", "Other");

@@ -9,7 +9,7 @@ void WaitSeconds::begin(World& world) {
 }
 
 bool WaitSeconds::ready(World& world) {
-  return world.time().game_time() - start_ + Time::kEpsilon >= seconds_;
+  return Time::run_out(seconds_ - (world.time().game_time() - start_));
 }
 
 }  // namespace glide::platform

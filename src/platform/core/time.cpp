@@ -11,7 +11,7 @@ int Time::advance(double real_dt) {
   game_time_ += delta_time_;
   step_backlog_ += delta_time_;
   int steps = 0;
-  while (step_backlog_ + kEpsilon >= kFixedStep && steps < kMaxStepsPerFrame) {
+  while (run_out(kFixedStep - step_backlog_) && steps < kMaxStepsPerFrame) {
     step_backlog_ -= kFixedStep;
     ++steps;
   }

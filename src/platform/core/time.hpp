@@ -17,6 +17,13 @@ class Time {
   /// Waits compare against this so that sums of float steps do not fire a frame late.
   static constexpr double kEpsilon = 1e-6;
 
+  /// Whether a countdown or wait with `left` seconds to go has run out: the one rule by which
+  /// every timer of the game and the platform ends. Frame times are floats, so the time counted
+  /// from them can stop a hair short of a length it covers exactly (3.5 s of 0.02 s frames); a
+  /// rest within kEpsilon has run out. Keep the time left in double precision: a float keeps a
+  /// rest larger than kEpsilon after a few hundred frames (3.5 s of 1/60 s frames).
+  [[nodiscard]] static constexpr bool run_out(double left) { return left <= kEpsilon; }
+
   /// Time scale: 0 pauses game time and physics; real time runs on.
   [[nodiscard]] float time_scale() const { return time_scale_; }
   /// Frame time in scaled seconds; inside a physics step or contact handler, the fixed step.

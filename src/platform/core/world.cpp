@@ -333,7 +333,7 @@ void World::run_routines_and_calls() {
   const double now = time_.game_time();
   std::vector<CallEntry> due;
   std::erase_if(calls_, [&](const CallEntry& c) {
-    if (c.due <= now + Time::kEpsilon) {
+    if (Time::run_out(c.due - now)) {
       due.push_back(c);
       return true;
     }

@@ -168,7 +168,7 @@ void AdService::tick(double real_dt) {
       continue;
     }
     p.wait -= real_dt;
-    if (p.wait > Time::kEpsilon) {
+    if (!Time::run_out(p.wait)) {
       continue;
     }
     if (!options_.error.empty()) {
@@ -187,7 +187,7 @@ void AdService::tick(double real_dt) {
   }
   if (showing()) {
     time_left_ -= real_dt;
-    if (time_left_ <= Time::kEpsilon) {
+    if (Time::run_out(time_left_)) {
       end_show(options_.forced_result.value_or(AdResult::Finished));
     }
   }

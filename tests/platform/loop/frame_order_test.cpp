@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -223,6 +224,53 @@ TEST_F(FrameOrderTest, OneSecondWaitOfSixtiethsFiresOnTheSixtiethFrame) {
     }
   }
   EXPECT_EQ(fired_at, 60);
+}
+
+/// Waits once on a routine, then notes the frame it resumed in.
+class Waiting final : public Component {
+ public:
+  static constexpr const char* kTypeName = "Waiting";
+  static void describe(TypeBuilder<Waiting>& t) { t.method("done", &Waiting::done); }
+  Routine wait(double seconds) {
+    co_await WaitSeconds(seconds);
+    done();
+  }
+  void done() { ended_in = world().time().frame(); }
+  std::uint64_t ended_in = 0;
+};
+
+TEST(CountdownTest, EveryWaitEndsInTheFrameItsTimeRunsOut) {
+  // The game's own waits: the title's 1 s and the banner's 0.5 s retry are routine waits,
+  // "playerkill" is a delayed call 0.3 s after the crash.
+  struct Wait {
+    const char* name;
+    double seconds;
+    bool routine;
+  };
+  const Wait waits[] = {{"title", 1.0, true},
+                        {"banner retry", 0.5, true},
+                        {"playerkill", 0.3, false},
+                        {"a long delayed call", 3.5, false}};
+  for (const double dt : {1.0 / 60.0, 0.02, 1.0 / 32.0, 0.1}) {
+    for (const Wait& wait : waits) {
+      SCOPED_TRACE(std::string(wait.name) + " at frames of " + std::to_string(dt));
+      World world;
+      world.log().set_quiet(true);
+      FrameLoop loop(world);
+      Waiting& w = world.create_object("W").add_component<Waiting>();
+      if (wait.routine) {
+        w.start_routine(w.wait(wait.seconds));
+      } else {
+        w.invoke("done", static_cast<float>(wait.seconds));
+      }
+      // The first frame whose time, added to the earlier frames', reaches the wait.
+      const auto want = static_cast<std::uint64_t>(std::ceil(wait.seconds / dt - 1e-9));
+      for (std::uint64_t f = 1; f <= want + 2 && w.ended_in == 0; ++f) {
+        loop.run_frame(dt);
+      }
+      EXPECT_EQ(w.ended_in, want);
+    }
+  }
 }
 
 TEST_F(FrameOrderTest, PhysicsStepsPerFrameFollowTheFixedStepAndAreCapped) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -150,6 +151,32 @@ TEST_F(AdServiceTest, AShownAdCoversTheGameForItsDurationThenFinishes) {
   ads_->load("video");
   frames(60);
   EXPECT_TRUE(ads_->is_ready());
+}
+
+TEST(AdCountdownTest, AFillAndAShownAdEndInTheFrameTheirTimeRunsOut) {
+  for (const double dt : {1.0 / 60.0, 0.02, 1.0 / 32.0}) {
+    SCOPED_TRACE(dt);
+    World world;
+    world.log().set_quiet(true);
+    AdServiceOptions options;
+    options.fill_delay = 1.0;
+    options.duration = 3.5;
+    AdService& ads = world.add_system(std::make_unique<AdService>(world, options));
+    // The first frame whose time, added to the earlier frames', reaches the length.
+    auto frames_for = [dt](double seconds) { return static_cast<int>(std::ceil(seconds / dt - 1e-9)); };
+    ads.initialize("g", false);
+    int ticks = 0;
+    for (; !ads.is_ready() && ticks <= frames_for(1.0) + 2; ++ticks) {
+      ads.tick(dt);
+    }
+    EXPECT_EQ(ticks, frames_for(1.0)) << "fill";
+    ads.show();
+    ticks = 0;
+    for (; ads.showing() && ticks <= frames_for(3.5) + 2; ++ticks) {
+      ads.tick(dt);
+    }
+    EXPECT_EQ(ticks, frames_for(3.5)) << "shown ad";
+  }
 }
 
 TEST_F(AdServiceTest, TheSkipControlEndsTheAdSkipped) {

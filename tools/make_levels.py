@@ -309,7 +309,7 @@ def scenery(z0, z1, seed, palette):
 def tilt_sign(z, colors):
     """A floating billboard beside the start that a finger's drag tilts; nothing rides on it."""
     face, trim = colors
-    return {"name": "Tilt Sign", "position": [-4.3, 2.3, z], "components": [
+    return {"name": "Tilt Sign", "position": [-3.7, 2.4, z], "components": [
         {"type": "MouseRotation", "rotSpeed": 5000, "collided": True, "xClamp": [-20, 20], "zClamp": [-12, 12]}],
         "children": [
             {"name": "Sign Board", "components": [
@@ -389,13 +389,15 @@ RAGDOLL = {
 
 
 def finish_arch(z, banner):
-    post = {"type": "MeshRenderer", "mesh": "cylinder", "mesh_scale": [0.35, 4, 0.35], "mesh_offset": [0, 2, 0],
+    # The rider stops on the stripe, under the banner. The finish camera swings round the dancer
+    # at about 7 m; the posts stand outside that circle, so it never passes close to one.
+    post = {"type": "MeshRenderer", "mesh": "cylinder", "mesh_scale": [0.45, 7.5, 0.45], "mesh_offset": [0, 1.75, 0],
             "color": [1, 1, 1, 1]}
     return {"name": "Finish Arch", "position": [0, 0, round(z, 2)], "children": [
-        {"name": "Arch Post L", "position": [-3.2, 0, 0], "components": [dict(post)]},
-        {"name": "Arch Post R", "position": [3.2, 0, 0], "components": [dict(post)]},
-        {"name": "Arch Banner", "position": [0, 4, 0], "components": [
-            {"type": "MeshRenderer", "mesh": "box", "mesh_scale": [6.8, 0.8, 0.2], "color": list(banner)}]},
+        {"name": "Arch Post L", "position": [-8.2, 0, 0], "components": [dict(post)]},
+        {"name": "Arch Post R", "position": [8.2, 0, 0], "components": [dict(post)]},
+        {"name": "Arch Banner", "position": [0, 5.3, 0], "components": [
+            {"type": "MeshRenderer", "mesh": "box", "mesh_scale": [16.8, 0.9, 0.8], "color": list(banner)}]},
         {"name": "Finish Stripe", "position": [0, 0.01, 0], "components": [
             {"type": "MeshRenderer", "mesh": "box", "mesh_scale": [6, 0.02, 0.6], "color": [0.15, 0.15, 0.2, 1]}]}]}
 
@@ -431,7 +433,7 @@ def level(index, spec):
         counts[prefab] = counts.get(prefab, 0) + 1
         objects.append({"prefab": prefab, "name": f"{prefab.replace('_', ' ').title()} {counts[prefab]}",
                         "position": [x, 0, z]})
-    objects.append(tilt_sign(spec.get("tilt_z", 9.0), spec["tilt"]))
+    objects.append(tilt_sign(spec.get("tilt_z", 16.0), spec["tilt"]))
     objects.append(finish_arch(stop_z, spec["banner"]))
     objects.extend(scenery(-10, course.grounds[-1][1] + 10, spec["seed"], spec["palette"]))
     objects.append({"prefab": "level_ui", "name": "Canvas"})

@@ -21,7 +21,7 @@ constexpr std::uint64_t kPress = 20;
 /// frame gets both, as a device reports the first finger.
 struct Drag {
   int right = 0, left = 0, up = 0;  ///< frames of each stroke
-  float step = 0.01F;  ///< viewport units a frame
+  float step = 0.01F;               ///< viewport units a frame
 
   [[nodiscard]] std::uint64_t end() const { return kPress + static_cast<std::uint64_t>(right + left + up); }
   [[nodiscard]] std::string script() const {

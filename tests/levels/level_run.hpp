@@ -46,18 +46,24 @@ struct RunRecord {
     }
     return n;
   }
-  /// Log lines with this text, counting lines fewer than `apart` frames after the previous one
-  /// as the same happening (a take-off is written in each frame until the physics step launches).
-  [[nodiscard]] int happenings(const std::string& text, std::uint64_t apart = 20) const {
-    int n = 0;
+  /// First frames of the happenings that write this text: a line fewer than `apart` frames after
+  /// the previous one is the same happening (a take-off is written in each frame until the
+  /// physics step launches).
+  [[nodiscard]] std::vector<std::uint64_t> happening_frames(const std::string& text, std::uint64_t apart = 20) const {
+    std::vector<std::uint64_t> out;
     std::optional<std::uint64_t> last;
     for (const auto& l : log) {
       if (l.text == text) {
-        n += !last || l.frame - *last >= apart ? 1 : 0;
+        if (!last || l.frame - *last >= apart) {
+          out.push_back(l.frame);
+        }
         last = l.frame;
       }
     }
-    return n;
+    return out;
+  }
+  [[nodiscard]] int happenings(const std::string& text, std::uint64_t apart = 20) const {
+    return static_cast<int>(happening_frames(text, apart).size());
   }
   /// Frame of the first log line with this text, or -1.
   [[nodiscard]] long first(const std::string& text) const {

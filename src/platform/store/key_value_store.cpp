@@ -1,7 +1,6 @@
 #include "platform/store/key_value_store.hpp"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +11,8 @@
 #include <cstring>
 #include <limits>
 #include <vector>
+
+#include "platform/store/data_folder.hpp"
 
 namespace glide::platform {
 
@@ -53,56 +54,6 @@ std::string sqlite_message(sqlite3* db, int code) {
 bool path_exists(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0;
-}
-
-/// Creates `dir` and any missing parents, each readable by the owner only.
-bool make_directories(const std::string& dir, std::string& why) {
-  if (dir.empty()) {
-    return true;
-  }
-  std::string partial;
-  std::size_t pos = 0;
-  while (pos <= dir.size()) {
-    const std::size_t next = dir.find('/', pos);
-    const std::size_t end = next == std::string::npos ? dir.size() : next;
-    partial = dir.substr(0, end);
-    pos = end + 1;
-    if (partial.empty()) {
-      continue;  // the root
-    }
-    if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
-      why = "cannot create directory '" + partial + "': " + std::strerror(errno);
-      return false;
-    }
-  }
-  struct stat st {};
-  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    why = "'" + dir + "' is not a directory";
-    return false;
-  }
-  return true;
-}
-
-std::string parent_of(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) {
-    return {};
-  }
-  return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-std::string home_directory() {
-  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
-    return home;
-  }
-  std::vector<char> buffer(16384);
-  passwd entry{};
-  passwd* found = nullptr;
-  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
-      found->pw_dir != nullptr && found->pw_dir[0] == '/') {
-    return found->pw_dir;
-  }
-  return {};
 }
 
 }  // namespace
@@ -192,12 +143,8 @@ struct KeyValueStore::Impl {
     return {means_not_a_store(code) ? OpenStatus::NotAStore : OpenStatus::Unavailable, sqlite_message(db, code)};
   }
 
-  /// Opens the file at `file`, creating it (owner-only) when missing.
+  /// Opens the file at `file`, creating it (owner-only) when missing; its folder exists.
   OpenResult open_file(const std::string& file) {
-    std::string why;
-    if (!make_directories(parent_of(file), why)) {
-      return {OpenStatus::Unavailable, why};
-    }
     // SQLite creates files with the process umask; create it ourselves so it starts owner-only.
     // Its journal files take the same permissions from it.
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -266,7 +213,14 @@ KeyValueStore::KeyValueStore(World& world, std::string path) : world_(&world), i
     impl_->open_memory();
     return;
   }
-  OpenResult r = impl_->open_file(path);
+  const std::string folder_path = parent_of(path);
+  const DataFolder folder = prepare_data_folder(folder_path);
+  if (folder.open_to_everyone) {
+    world_->log().warning("data folder '" + folder_path +
+                          "' is writable by every user of this machine, so another user could replace the "
+                          "stored progress; make it private (chmod 700)");
+  }
+  OpenResult r = folder.ok ? impl_->open_file(path) : OpenResult{OpenStatus::Unavailable, folder.why};
   if (r.status == OpenStatus::NotAStore) {
     std::string why;
     std::string aside = set_aside(path, why);

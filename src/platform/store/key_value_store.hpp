@@ -16,7 +16,8 @@ namespace glide::platform {
 /// Every write is committed to disk before `set_int` returns, so a process killed right after
 /// keeps it. A file that is not a valid store is moved aside (`<file>.corrupt-<n>`) and a fresh
 /// store replaces it; a store that cannot be opened at all falls back to memory for this run.
-/// Both are reported as warnings that name the file; neither stops the game.
+/// Both are reported as warnings that name the file; neither stops the game. The folder is
+/// created private to the user; an existing one that every user may write in is reported.
 class KeyValueStore final : public System {
  public:
   /// Name of the store file inside its data directory.

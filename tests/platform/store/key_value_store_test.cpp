@@ -47,6 +47,14 @@ bool any_warning_mentions(World& world, const std::string& text) {
   return false;
 }
 
+std::size_t warnings_mentioning(World& world, const std::string& text) {
+  std::size_t n = 0;
+  for (const LogLine& line : world.log().lines()) {
+    n += line.level == LogLevel::Warning && line.text.find(text) != std::string::npos ? 1 : 0;
+  }
+  return n;
+}
+
 std::size_t warning_count(World& world) {
   std::size_t n = 0;
   for (const LogLine& line : world.log().lines()) {
@@ -376,6 +384,66 @@ TEST_F(StoreTest, AProcessKilledWhileWritingKeepsEveryAcknowledgedWrite) {
   EXPECT_GE(store.get_int("last"), acknowledged);
   for (std::int32_t i = 1; i <= acknowledged; ++i) {
     ASSERT_EQ(store.get_int("k" + std::to_string(i), -1), i) << "acknowledged write " << i << " is lost";
+  }
+}
+
+/// Sets the process's umask for the length of a test.
+class ScopedUmask {
+ public:
+  explicit ScopedUmask(mode_t mask) : old_(::umask(mask)) {}
+  ScopedUmask(const ScopedUmask&) = delete;
+  ScopedUmask& operator=(const ScopedUmask&) = delete;
+  ScopedUmask(ScopedUmask&&) = delete;
+  ScopedUmask& operator=(ScopedUmask&&) = delete;
+  ~ScopedUmask() { ::umask(old_); }
+
+ private:
+  mode_t old_;
+};
+
+TEST_F(StoreTest, AFolderTheGameMakesIsPrivateAndAnOpenOneItFindsIsReported) {
+  struct Case {
+    const char* name;
+    std::optional<unsigned> existing;  ///< mode of a folder that is already there
+    mode_t umask;
+    unsigned mode_after;
+    bool warned;
+  };
+  const Case cases[] = {
+      {"made, usual umask", std::nullopt, 022, 0700, false},
+      {"made, no umask", std::nullopt, 0, 0700, false},
+      {"made, umask that takes the owner's write right", std::nullopt, 0277, 0700, false},
+      {"found private", 0700U, 022, 0700, false},
+      {"found readable by all", 0755U, 022, 0755, false},
+      {"found writable by its group", 0775U, 022, 0775, false},
+      {"found writable by every user", 0777U, 022, 0777, true},
+      {"found writable by every user, sticky", 01777U, 022, 01777, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string data = dir_ + "/case" + std::to_string(n++) + "/glidelane";
+    if (c.existing) {
+      fs::create_directories(data);
+      ::chmod(data.c_str(), *c.existing);
+      // A damaged file too, so that the store opens the folder's file twice.
+      write_bytes(data + "/store.db", std::string(3000, 'g'));
+    }
+    World& world = restart();
+    {
+      ScopedUmask mask(c.umask);
+      KeyValueStore store(world, KeyValueStore::default_path(data));
+      EXPECT_TRUE(store.persistent());
+      store.set_int("Level", 2);
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(data.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777U, c.mode_after);
+    if (!c.existing) {
+      EXPECT_EQ(mode_of(dir_ + "/case" + std::to_string(n - 1)), 0700U) << "its parents too";
+    }
+    EXPECT_EQ(warnings_mentioning(world, "data folder '" + data + "' is writable by every user"), c.warned ? 1U : 0U);
+    EXPECT_EQ(KeyValueStore(restart(), KeyValueStore::default_path(data)).get_int("Level"), 2);
   }
 }
 

@@ -12,7 +12,9 @@
 #include <limits>
 #include <vector>
 
+#include "platform/core/log.hpp"
 #include "platform/store/data_folder.hpp"
+#include "platform/store/store_salvage.hpp"
 
 namespace glide::platform {
 
@@ -111,7 +113,15 @@ struct KeyValueStore::Impl {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     int code = SQLITE_OK;
     if (on_disk) {
-      // The first read of the file happens here, so this is where a file of garbage shows.
+      // The first read of the file happens here, so this is where a file of garbage shows. It
+      // comes before anything that writes, so that a damaged file is set aside as it was found.
+      const std::string check = pragma_text("PRAGMA quick_check", code);
+      if (code != SQLITE_OK) {
+        return fail(code);
+      }
+      if (check != "ok") {
+        return {OpenStatus::NotAStore, "integrity check failed: " + check};
+      }
       const std::string mode = pragma_text("PRAGMA journal_mode = WAL", code);
       if (code != SQLITE_OK) {
         return fail(code);
@@ -119,13 +129,6 @@ struct KeyValueStore::Impl {
       (void)mode;  // a file system without WAL support keeps the rollback journal, still durable
       if ((code = exec("PRAGMA synchronous = FULL")) != SQLITE_OK) {
         return fail(code);
-      }
-      const std::string check = pragma_text("PRAGMA quick_check", code);
-      if (code != SQLITE_OK) {
-        return fail(code);
-      }
-      if (check != "ok") {
-        return {OpenStatus::NotAStore, "integrity check failed: " + check};
       }
     }
     if ((code = exec(kCreateTable)) != SQLITE_OK) {
@@ -206,6 +209,23 @@ std::string set_aside(const std::string& file, std::string& why) {
   return {};
 }
 
+/// What a warning says of a salvage read.
+std::string salvage_summary(const StoreSalvage& salvage) {
+  if (salvage.values.empty()) {
+    return "nothing could be read back from it (" + (salvage.why.empty() ? "no values" : salvage.why) + ")";
+  }
+  std::string keys;
+  for (const auto& [key, value] : salvage.values) {
+    keys += (keys.empty() ? "" : ", ") + key;
+  }
+  std::string text = "carried over " + std::to_string(salvage.values.size()) + " value(s) read back from it (" +
+                     clipped_for_log(keys) + ")";
+  if (!salvage.why.empty()) {
+    text += ", all it held before the read failed (" + salvage.why + ")";
+  }
+  return text;
+}
+
 }  // namespace
 
 KeyValueStore::KeyValueStore(World& world, std::string path) : world_(&world), impl_(std::make_unique<Impl>()) {
@@ -221,27 +241,32 @@ KeyValueStore::KeyValueStore(World& world, std::string path) : world_(&world), i
                           "stored progress; make it private (chmod 700)");
   }
   OpenResult r = folder.ok ? impl_->open_file(path) : OpenResult{OpenStatus::Unavailable, folder.why};
+  StoreSalvage salvage;
   if (r.status == OpenStatus::NotAStore) {
     std::string why;
-    std::string aside = set_aside(path, why);
+    const std::string aside = set_aside(path, why);
     if (aside.empty()) {
       world_->log().warning("store file '" + path + "' is not a valid store (" + r.why + ") and " + why +
                             "; values are kept in memory for this run only");
       impl_->open_memory();
       return;
     }
+    salvage = salvage_store_file(aside);
     world_->log().warning("store file '" + path + "' is not a valid store (" + r.why + "); kept it as '" + aside +
-                          "' and started a fresh store");
+                          "' and started a fresh store; " + salvage_summary(salvage));
     r = impl_->open_file(path);
   }
   if (r.status != OpenStatus::Ok) {
     world_->log().warning("store file '" + path + "' cannot be opened (" + r.why +
                           "); values are kept in memory for this run only");
     impl_->open_memory();
-    return;
+  } else {
+    impl_->path = std::move(path);
+    impl_->label = impl_->path;
   }
-  impl_->path = std::move(path);
-  impl_->label = impl_->path;
+  for (const auto& [key, value] : salvage.values) {
+    set_int(key, value);
+  }
 }
 
 KeyValueStore::~KeyValueStore() = default;

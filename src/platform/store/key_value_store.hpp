@@ -14,8 +14,9 @@ namespace glide::platform {
 /// Persistent store of 32-bit integers by text key, one file per device user.
 ///
 /// Every write is committed to disk before `set_int` returns, so a process killed right after
-/// keeps it. A file that is not a valid store is moved aside (`<file>.corrupt-<n>`) and a fresh
-/// store replaces it; a store that cannot be opened at all falls back to memory for this run.
+/// keeps it. A file that is not a valid store is moved aside (`<file>.corrupt-<n>`), and what
+/// can still be read of its table is carried over into the fresh store that replaces it; a store
+/// that cannot be opened at all falls back to memory for this run.
 /// Both are reported as warnings that name the file; neither stops the game. The folder is
 /// created private to the user; an existing one that every user may write in is reported.
 class KeyValueStore final : public System {

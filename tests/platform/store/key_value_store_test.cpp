@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -384,6 +385,135 @@ TEST_F(StoreTest, AProcessKilledWhileWritingKeepsEveryAcknowledgedWrite) {
   EXPECT_GE(store.get_int("last"), acknowledged);
   for (std::int32_t i = 1; i <= acknowledged; ++i) {
     ASSERT_EQ(store.get_int("k" + std::to_string(i), -1), i) << "acknowledged write " << i << " is lost";
+  }
+}
+
+/// Collects the store events of a world's trace.
+std::vector<std::pair<std::string, int>>& watch_stores(World& world, std::vector<std::pair<std::string, int>>& out) {
+  world.trace().set_listener([&out](const nlohmann::json& line) {
+    if (line["event"] == "store") {
+      out.emplace_back(line["key"].get<std::string>(), line["value"].get<int>());
+    }
+  });
+  return out;
+}
+
+using Writes = std::vector<std::pair<std::string, int>>;
+
+/// A store file as the game leaves it, with the player's keys.
+void write_player_store(const std::string& path) {
+  World world;
+  world.log().set_quiet(true);
+  KeyValueStore store(world, path);
+  store.set_int("Level", 4);
+  store.set_int("CHECKED_STs", 1);
+  store.set_int("LevelFailads", 2);
+}
+
+/// Runs SQL on a file with a plain connection.
+void run_sql(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+/// Points the header's free list at a page past the end: the integrity check fails, the pages
+/// of the table are untouched.
+void break_free_list(const std::string& path) {
+  std::string bytes = read_bytes(path);
+  ASSERT_GE(bytes.size(), 100U);
+  const unsigned char bad[8] = {0, 0, 0x27, 0x0f, 0, 0, 0, 5};  // trunk page 9999, 5 pages
+  bytes.replace(32, 8, reinterpret_cast<const char*>(bad), 8);
+  write_bytes(path, bytes);
+}
+
+/// Fills the page that holds the table (page 2, the first table made) with noise.
+void break_table_page(const std::string& path) {
+  std::string bytes = read_bytes(path);
+  const std::size_t page = (static_cast<unsigned char>(bytes[16]) << 8U) | static_cast<unsigned char>(bytes[17]);
+  ASSERT_GE(bytes.size(), 2 * page);
+  for (std::size_t i = 0; i < page; ++i) {
+    bytes[page + i] = static_cast<char>((i * 7919 + 13) & 0xffU);
+  }
+  write_bytes(path, bytes);
+}
+
+TEST_F(StoreTest, ADamagedStoreCarriesOverWhatItsTableStillHolds) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> make;
+    Writes carried;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"free list broken, table intact",
+       [](const std::string& f) {
+         write_player_store(f);
+         break_free_list(f);
+       },
+       {{"CHECKED_STs", 1}, {"Level", 4}, {"LevelFailads", 2}},
+       "carried over 3 value(s) read back from it (CHECKED_STs, Level, LevelFailads)"},
+      {"the table's page broken",
+       [](const std::string& f) {
+         write_player_store(f);
+         break_table_page(f);
+       },
+       {},
+       "nothing could be read back from it (database disk image is malformed)"},
+      {"rows of the wrong kind are left behind",
+       [](const std::string& f) {
+         run_sql(f,
+                 "CREATE TABLE kv (key PRIMARY KEY, value); INSERT INTO kv VALUES ('Level', 6), ('name', 'text'), "
+                 "('big', 1099511627776), (x'00ff', 1), ('fraction', 2.5), (7, 7);");
+         break_free_list(f);
+       },
+       {{"Level", 6}},
+       "carried over 1 value(s) read back from it (Level)"},
+      {"a view in place of the table is not run",
+       [](const std::string& f) {
+         run_sql(f,
+                 "CREATE VIEW kv AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+                 "SELECT 'k' || i AS key, i AS value FROM n;");
+         break_free_list(f);
+       },
+       {},
+       "nothing could be read back from it (its 'kv' is a view, not a table)"},
+      {"not a database at all",
+       [](const std::string& f) { write_bytes(f, std::string(3000, 'g')); },
+       {},
+       "nothing could be read back from it (file is not a database)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm", ".corrupt-1", ".corrupt-1-wal", ".corrupt-1-shm"}) {
+      fs::remove(file() + suffix, ec);
+    }
+    c.make(file());
+    const std::string damaged = read_bytes(file());
+    World& world = restart();
+    Writes stored;
+    watch_stores(world, stored);
+    {
+      KeyValueStore store(world, file());
+      EXPECT_TRUE(store.persistent());
+      EXPECT_EQ(warnings_mentioning(world, "'" + file() + "' is not a valid store"), 1U);
+      EXPECT_TRUE(any_warning_mentions(world, "kept it as '" + file() + ".corrupt-1'"));
+      EXPECT_TRUE(any_warning_mentions(world, c.warning))
+          << (world.log().lines().empty() ? "" : world.log().lines().front().text);
+      EXPECT_EQ(stored, c.carried) << "what is carried over is committed, and traced";
+      for (const auto& [key, value] : c.carried) {
+        EXPECT_EQ(store.get_int(key), value) << key;
+      }
+    }
+    EXPECT_TRUE(read_bytes(file() + ".corrupt-1") == damaged) << "the damaged file is only read";
+    EXPECT_FALSE(fs::exists(file() + ".corrupt-1-shm"));
+    KeyValueStore again(restart(), file());
+    EXPECT_EQ(warning_count(*world_), 0U) << "the fresh store is sound";
+    for (const auto& [key, value] : c.carried) {
+      EXPECT_EQ(again.get_int(key), value) << key;
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <cstdlib>
@@ -20,9 +21,15 @@ namespace glide::platform {
 
 namespace {
 
-// Long enough to ride out another process's commit, short enough that a frame never stalls
-// on a store held by a second copy of the game.
-constexpr int kBusyTimeoutMs = 250;
+// Opening happens before the first frame, so it may wait out another program's commit.
+constexpr int kOpenBusyTimeoutMs = 250;
+// Reads in a frame ride out a moment of another program's lock (rare with a write-ahead log).
+constexpr int kFrameBusyTimeoutMs = 1;
+// A commit in a frame does not wait at all: a write it cannot commit now is kept in memory and
+// tried again next frame.
+constexpr int kCommitBusyTimeoutMs = 0;
+// At exit there is no frame left to retry in; waiting a moment for the lock beats losing values.
+constexpr int kExitBusyTimeoutMs = 1000;
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) STRICT, WITHOUT ROWID";
@@ -68,6 +75,14 @@ struct KeyValueStore::Impl {
   std::string path;                ///< empty while in memory
   std::string label = "(memory)";  ///< how warnings name the store
 
+  /// A value asked to be stored and not committed yet.
+  struct Pending {
+    std::string key;
+    std::int32_t value = 0;
+  };
+  std::vector<Pending> pending;  ///< in the order they were last asked for
+  bool held_back = false;        ///< a commit failed since the last one that worked (warned once)
+
   Impl() = default;
   Impl(const Impl&) = delete;
   Impl& operator=(const Impl&) = delete;
@@ -110,7 +125,7 @@ struct KeyValueStore::Impl {
   /// Journal, durability, integrity, schema and statements of an open connection.
   OpenResult configure(bool on_disk) {
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
     int code = SQLITE_OK;
     if (on_disk) {
       // The first read of the file happens here, so this is where a file of garbage shows. It
@@ -168,8 +183,52 @@ struct KeyValueStore::Impl {
     OpenResult r = configure(true);
     if (r.status != OpenStatus::Ok) {
       close();
+    } else {
+      sqlite3_busy_timeout(db, kFrameBusyTimeoutMs);
     }
     return r;
+  }
+
+  /// Keeps `value` for `key` until it is committed; a newer value replaces an older one.
+  void keep(std::string_view key, std::int32_t value) {
+    std::erase_if(pending, [key](const Pending& p) { return p.key == key; });
+    pending.push_back({std::string(key), value});
+  }
+
+  [[nodiscard]] const Pending* pending_for(std::string_view key) const {
+    auto it = std::find_if(pending.begin(), pending.end(), [key](const Pending& p) { return p.key == key; });
+    return it == pending.end() ? nullptr : &*it;
+  }
+
+  /// Writes every pending value in one transaction, waiting at most `busy_ms` for a lock;
+  /// SQLITE_OK, or the code that stopped it (nothing of it is then in the file).
+  int commit(int busy_ms) {
+    sqlite3_busy_timeout(db, busy_ms);
+    int code = exec("BEGIN IMMEDIATE");
+    sqlite3_busy_timeout(db, kFrameBusyTimeoutMs);
+    if (code != SQLITE_OK) {
+      return code;
+    }
+    for (const Pending& p : pending) {
+      sqlite3_reset(set);
+      assert(p.key.size() < static_cast<std::size_t>(std::numeric_limits<int>::max()));
+      sqlite3_bind_text(set, 1, p.key.data(), static_cast<int>(p.key.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_int64(set, 2, p.value);
+      code = sqlite3_step(set);
+      sqlite3_reset(set);
+      if (code != SQLITE_DONE) {
+        break;
+      }
+      code = SQLITE_OK;
+    }
+    if (code == SQLITE_OK) {
+      // With synchronous FULL the log is synced before COMMIT returns.
+      code = exec("COMMIT");
+    }
+    if (code != SQLITE_OK && sqlite3_get_autocommit(db) == 0) {
+      exec("ROLLBACK");
+    }
+    return code;
   }
 
   void open_memory() {
@@ -265,11 +324,25 @@ KeyValueStore::KeyValueStore(World& world, std::string path) : world_(&world), i
     impl_->label = impl_->path;
   }
   for (const auto& [key, value] : salvage.values) {
-    set_int(key, value);
+    impl_->keep(key, value);
   }
+  commit_pending(kCommitBusyTimeoutMs);
 }
 
-KeyValueStore::~KeyValueStore() = default;
+KeyValueStore::~KeyValueStore() {
+  if (impl_->pending.empty() || impl_->set == nullptr) {
+    return;
+  }
+  if (commit_pending(kExitBusyTimeoutMs)) {
+    return;
+  }
+  std::string lost;
+  for (const auto& p : impl_->pending) {
+    lost += (lost.empty() ? "" : ", ") + p.key + "=" + std::to_string(p.value);
+  }
+  world_->log().warning("store '" + impl_->label + "': " + std::to_string(impl_->pending.size()) +
+                        " value(s) could not be written before closing and are lost: " + clipped_for_log(lost));
+}
 
 std::unique_ptr<KeyValueStore> KeyValueStore::open(World& world, const std::string& data_dir) {
   std::string file = default_path(data_dir);
@@ -304,6 +377,9 @@ void bind_key(sqlite3_stmt* stmt, std::string_view key) {
 }  // namespace
 
 bool KeyValueStore::has_key(std::string_view key) const {
+  if (impl_->pending_for(key) != nullptr) {
+    return true;
+  }
   if (impl_->has == nullptr) {
     return false;
   }
@@ -320,6 +396,9 @@ bool KeyValueStore::has_key(std::string_view key) const {
 }
 
 std::int32_t KeyValueStore::get_int(std::string_view key, std::int32_t default_value) const {
+  if (const Impl::Pending* p = impl_->pending_for(key)) {
+    return p->value;
+  }
   if (impl_->get == nullptr) {
     return default_value;
   }
@@ -345,26 +424,52 @@ std::int32_t KeyValueStore::get_int(std::string_view key, std::int32_t default_v
 }
 
 void KeyValueStore::set_int(std::string_view key, std::int32_t value) {
-  write(key, value);
-  world_->record("store", {{"key", key}, {"value", value}});
+  impl_->keep(key, value);
+  commit_pending(kCommitBusyTimeoutMs);
 }
 
-void KeyValueStore::write(std::string_view key, std::int32_t value) {
-  if (impl_->set == nullptr) {
-    return;
+void KeyValueStore::tick() {
+  if (!impl_->pending.empty()) {
+    commit_pending(kCommitBusyTimeoutMs);
   }
-  sqlite3_stmt* stmt = impl_->set;
-  sqlite3_reset(stmt);
-  bind_key(stmt, key);
-  sqlite3_bind_int64(stmt, 2, value);
-  // Outside a transaction each statement commits on its own; with synchronous FULL the log is
-  // synced before step returns.
-  const int code = sqlite3_step(stmt);
-  sqlite3_reset(stmt);
-  if (code != SQLITE_DONE) {
-    world_->log().warning("store '" + impl_->label + "': cannot write key '" + std::string(key) +
-                          "': " + sqlite_message(impl_->db, code));
+}
+
+std::size_t KeyValueStore::pending_count() const {
+  return impl_->pending.size();
+}
+
+bool KeyValueStore::commit_pending(int busy_ms) {
+  Impl& s = *impl_;
+  if (s.pending.empty()) {
+    return true;
   }
+  if (s.set == nullptr) {
+    return false;  // no database at all (out of memory): the values live in memory only
+  }
+  const int code = s.commit(busy_ms);
+  if (code != SQLITE_OK) {
+    if (!s.held_back) {
+      s.held_back = true;
+      const int primary = code & 0xff;
+      const std::string what = primary == SQLITE_BUSY || primary == SQLITE_LOCKED
+                                   ? "is locked by another program"
+                                   : "cannot be written (" + sqlite_message(s.db, code) + ")";
+      world_->log().warning("store '" + s.label + "' " + what +
+                            "; values are kept in memory and written as soon as it can be");
+    }
+    return false;
+  }
+  const std::vector<Impl::Pending> committed = std::move(s.pending);
+  s.pending.clear();
+  if (s.held_back) {
+    s.held_back = false;
+    world_->log().info("store '" + s.label + "' is writable again; wrote the " + std::to_string(committed.size()) +
+                       " value(s) kept in memory");
+  }
+  for (const Impl::Pending& p : committed) {
+    world_->record("store", {{"key", p.key}, {"value", p.value}});
+  }
+  return true;
 }
 
 const std::string& KeyValueStore::path() const {

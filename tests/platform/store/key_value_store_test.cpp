@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "store_lock.hpp"
+
 namespace glide::platform {
 namespace {
 
@@ -54,6 +56,24 @@ std::size_t warnings_mentioning(World& world, const std::string& text) {
     n += line.level == LogLevel::Warning && line.text.find(text) != std::string::npos ? 1 : 0;
   }
   return n;
+}
+
+/// What another reader of the file sees under `key`: only what was committed.
+std::optional<std::int64_t> value_in_file(const std::string& file, const std::string& key) {
+  sqlite3* db = nullptr;
+  std::optional<std::int64_t> value;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &stmt, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(stmt) == SQLITE_ROW) {
+        value = sqlite3_column_int64(stmt, 0);
+      }
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return value;
 }
 
 std::size_t warning_count(World& world) {
@@ -400,6 +420,88 @@ std::vector<std::pair<std::string, int>>& watch_stores(World& world, std::vector
 
 using Writes = std::vector<std::pair<std::string, int>>;
 
+TEST_F(StoreTest, AWriteALockKeepsOutIsKeptInMemoryAndCommittedOnceTheLockGoes) {
+  Writes stored;
+  watch_stores(*world_, stored);
+  KeyValueStore store(*world_, file());
+  store.set_int("Level", 3);
+  ASSERT_EQ(stored, (Writes{{"Level", 3}}));
+
+  glide::testing::StoreLock lock(file());
+  ASSERT_TRUE(lock.held()) << lock.answer();
+  store.set_int("Level", 4);
+  store.set_int("LevelFailads", 1);
+  store.set_int("Level", 5);
+  EXPECT_EQ(stored, (Writes{{"Level", 3}})) << "nothing is traced before it is committed";
+  EXPECT_EQ(store.get_int("Level"), 5) << "reads return what was asked for";
+  EXPECT_TRUE(store.has_key("LevelFailads"));
+  EXPECT_EQ(store.pending_count(), 2U);
+  for (int frame = 0; frame < 5; ++frame) {
+    store.tick();
+  }
+  EXPECT_EQ(stored.size(), 1U);
+  EXPECT_EQ(value_in_file(file(), "Level"), 3);
+  EXPECT_EQ(value_in_file(file(), "LevelFailads"), std::nullopt);
+  EXPECT_EQ(warning_count(*world_), 1U) << "one warning, not one per write or retry";
+  EXPECT_TRUE(any_warning_mentions(*world_, "store '" + file() + "' is locked by another program"));
+
+  lock.release();
+  store.tick();
+  EXPECT_EQ(stored, (Writes{{"Level", 3}, {"LevelFailads", 1}, {"Level", 5}}));
+  EXPECT_EQ(value_in_file(file(), "Level"), 5);
+  EXPECT_EQ(value_in_file(file(), "LevelFailads"), 1);
+  EXPECT_EQ(store.pending_count(), 0U);
+  store.tick();
+  EXPECT_EQ(stored.size(), 3U) << "a value is committed once";
+
+  // A later spell of being locked is reported again, once.
+  glide::testing::StoreLock again(file());
+  ASSERT_TRUE(again.held()) << again.answer();
+  store.set_int("Level", 6);
+  store.set_int("Level", 7);
+  EXPECT_EQ(warning_count(*world_), 2U);
+  again.release();
+  store.set_int("CHECKED_STs", 1);  // the next write takes what was kept along
+  EXPECT_EQ(stored, (Writes{{"Level", 3}, {"LevelFailads", 1}, {"Level", 5}, {"Level", 7}, {"CHECKED_STs", 1}}));
+}
+
+TEST_F(StoreTest, WhatALockKeptOutIsCommittedAtCloseOrReportedLost) {
+  struct Case {
+    const char* name;
+    bool released_before_close;
+    std::optional<std::int64_t> in_file;
+  };
+  const Case cases[] = {
+      {"the lock is gone by then", true, 4},
+      {"the lock outlasts the wait at close", false, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World& world = restart();
+    Writes stored;
+    watch_stores(world, stored);
+    std::optional<glide::testing::StoreLock> lock;
+    {
+      KeyValueStore store(world, file());
+      store.set_int("Level", 3);
+      lock.emplace(file());
+      ASSERT_TRUE(lock->held()) << lock->answer();
+      store.set_int("Level", 4);
+      if (c.released_before_close) {
+        lock->release();
+      }
+    }
+    lock.reset();
+    EXPECT_EQ(value_in_file(file(), "Level"), c.in_file);
+    if (c.released_before_close) {
+      EXPECT_EQ(stored, (Writes{{"Level", 3}, {"Level", 4}}));
+    } else {
+      EXPECT_EQ(stored, (Writes{{"Level", 3}}));
+      EXPECT_TRUE(any_warning_mentions(world, "could not be written before closing and are lost: Level=4"));
+    }
+  }
+}
+
 /// A store file as the game leaves it, with the player's keys.
 void write_player_store(const std::string& path) {
   World world;
@@ -506,6 +608,7 @@ TEST_F(StoreTest, ADamagedStoreCarriesOverWhatItsTableStillHolds) {
       for (const auto& [key, value] : c.carried) {
         EXPECT_EQ(store.get_int(key), value) << key;
       }
+      EXPECT_EQ(store.pending_count(), 0U);
     }
     EXPECT_TRUE(read_bytes(file() + ".corrupt-1") == damaged) << "the damaged file is only read";
     EXPECT_FALSE(fs::exists(file() + ".corrupt-1-shm"));

@@ -280,7 +280,7 @@ std::string salvage_summary(const StoreSalvage& salvage) {
   std::string text = "carried over " + std::to_string(salvage.values.size()) + " value(s) read back from it (" +
                      clipped_for_log(keys) + ")";
   if (!salvage.why.empty()) {
-    text += ", all it held before the read failed (" + salvage.why + ")";
+    text += " before the read stopped (" + salvage.why + ")";
   }
   return text;
 }

@@ -12,7 +12,7 @@ namespace {
 // Virtual machine steps a salvage read may take, far more than a few thousand rows need; a file
 // built to keep the reader busy is given up on instead.
 constexpr int kProgressEvery = 1000;
-constexpr int kMaxProgressCalls = 100000;
+constexpr int kMaxProgressCalls = 10000;
 
 int stop_when_over_budget(void* calls) {
   int& n = *static_cast<int*>(calls);
@@ -62,12 +62,16 @@ StoreSalvage salvage_store_file(const std::string& file) {
 
   sqlite3_stmt* stmt = nullptr;
   const std::string kind = kind_of_kv(db, code);
-  if (code != SQLITE_OK) {
-    result.why = message_of(db, code);
-  } else if (kind != "table") {
+  if (code == SQLITE_OK && kind != "table") {
     result.why = kind.empty() ? "it has no table 'kv'" : "its 'kv' is a " + kind + ", not a table";
-  } else if ((code = sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &stmt, nullptr)) != SQLITE_OK) {
-    result.why = message_of(db, code);
+    code = SQLITE_DONE;
+  } else if (code == SQLITE_OK) {
+    code = sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &stmt, nullptr);
+  }
+  if (code != SQLITE_OK) {
+    if (result.why.empty()) {
+      result.why = message_of(db, code);
+    }
   } else {
     while ((code = sqlite3_step(stmt)) == SQLITE_ROW) {
       if (result.values.size() >= kMaxSalvagedValues) {

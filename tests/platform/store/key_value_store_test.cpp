@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -585,6 +586,25 @@ TEST_F(StoreTest, ADamagedStoreCarriesOverWhatItsTableStillHolds) {
        [](const std::string& f) { write_bytes(f, std::string(3000, 'g')); },
        {},
        "nothing could be read back from it (file is not a database)"},
+      {"more rows than a store of this game holds",
+       [](const std::string& f) {
+         write_player_store(f);
+         run_sql(f,
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n LIMIT 1500) "
+                 "INSERT INTO kv SELECT printf('k%04d', i), i FROM n;");
+         break_free_list(f);
+       },
+       [] {
+         // The first 1000 in the table's key order: the player's three keys, then k0001 on.
+         Writes first{{"CHECKED_STs", 1}, {"Level", 4}, {"LevelFailads", 2}};
+         for (int i = 1; first.size() < 1000; ++i) {
+           char key[16];
+           std::snprintf(key, sizeof key, "k%04d", i);
+           first.emplace_back(key, i);
+         }
+         return first;
+       }(),
+       "carried over 1000 value(s) read back from it (CHECKED_STs, Level, LevelFailads, k0001, "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -14,7 +14,7 @@ void CorrectSceneLoader::LoadStoredLevel() {
   const platform::KeyValueStore* store = world().system<platform::KeyValueStore>();
   const int stored = store != nullptr ? store->get_int(kLevelKey, 1) : 1;
   // A stored level that names no level scene (an older build, a damaged store) resumes at level
-  // 1; the key is left as it is, the next level reached writes it again.
+  // 1; the key is left as it is until the next level is reached, which stores its own index.
   if (stored < 1 || !scenes->has_scene(stored)) {
     world().log().warning("stored level " + std::to_string(stored) + " names no level; starting at level 1");
     scenes->load_scene(1);

@@ -20,14 +20,15 @@ std::function<void()> load_next_level_action(World& world) {
     if (store == nullptr || scenes == nullptr) {
       return;
     }
-    const int next = scenes->active_build_index() + 1;
-    if (!scenes->has_scene(next)) {
-      // Past the last level: start the round again at level 1.
-      store->set_int(kLevelKey, 1);
-      scenes->load_scene(1);
-      return;
-    }
-    store->set_int(kLevelKey, store->get_int(kLevelKey, 1) + 1);
+    const auto names_level = [scenes](int index) { return index >= 1 && scenes->has_scene(index); };
+    // Past the last level the round starts again at level 1.
+    const int active_next = scenes->active_build_index() + 1;
+    const int next = scenes->has_scene(active_next) ? active_next : 1;
+    // The stored value moves on by one wherever that names a level; where it does not (a key
+    // from an older build, a level entered without the start-up scene, the end of the round) it
+    // takes the level being loaded, so that the next start resumes where the player is.
+    const int stored_next = store->get_int(kLevelKey, 1) + 1;
+    store->set_int(kLevelKey, names_level(stored_next) ? stored_next : next);
     scenes->load_scene(next);
   };
 }

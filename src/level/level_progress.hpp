@@ -20,8 +20,8 @@ inline constexpr const char* kFailAdsKey = "LevelFailads";
 /// More failure-ad calls than this ask for an interstitial.
 inline constexpr int kFailAdsThreshold = 5;
 
-/// "Level" plus 1, then the active scene's build index plus 1; past the last level both go back
-/// to level 1, so the levels go round.
+/// Loads the active scene's build index plus 1, going round to level 1 after the last level, and
+/// stores "Level" plus 1, or the index loaded where "Level" plus 1 names no level.
 std::function<void()> load_next_level_action(platform::World& world);
 /// Loads the active scene again.
 std::function<void()> reload_level_action(platform::World& world);

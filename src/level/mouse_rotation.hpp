@@ -22,9 +22,13 @@ class MouseRotation final : public platform::Component {
   void start() override;
   void late_update() override;
 
+ private:
+  /// Lets the tests reach ClampAngle with angles the engine never reports (below 0, past 360).
+  friend struct MouseRotationAccess;
   /// An angle in degrees held within [min, max], wrapping once by 360 where the bounds allow.
   static float ClampAngle(float angle, float min, float max);
 
+ public:
   float rotSpeed = 0.0F;
   bool collided = false;
 

@@ -27,7 +27,10 @@ void AdsStateController::start() {
 platform::Routine AdsStateController::CheckAdsState() {
   platform::WebRequest request(stateLink);
   co_await request.send();
-  const bool allowed = request.is_network_error() || request.is_http_error() || accepts(request.text());
+  // An answer cut at the web system's size cap did arrive: it is an answer other than the accepted
+  // words, not a failed request, whatever its first bytes are.
+  const bool allowed =
+      request.is_network_error() || request.is_http_error() || (!request.truncated() && accepts(request.text()));
   if (!allowed) {
     co_return;
   }

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
+#include <string>
 
+#include "app/game.hpp"
+#include "app/input_script.hpp"
 #include "level/game_manager.hpp"
 #include "level/player.hpp"
 #include "level/ui_manager.hpp"
@@ -67,6 +73,44 @@ TEST_F(LevelScreensTest, TitleShowsLabelAndBarOneSecondLaterAndTwoTapsBothFinish
   const double fraction = game->component<platform::PathFollower>("Carrier").travelled_fraction();
   EXPECT_GT(fraction, 0.0);
   EXPECT_FLOAT_EQ(game->component<platform::Image>("Fill").fill_amount(), static_cast<float>(fraction));
+}
+
+TEST(TitleTapTest, TheTapsOwnFrameCountsTowardItsSecond) {
+  // The screens with a title button, tapped by the headless runner's scripted input: pressed in
+  // frame 10, released, and so clicked, in the input phase of frame 11.
+  nlohmann::json scene = nlohmann::json::parse(screens_scene());
+  for (auto& object : scene["objects"]) {
+    if (object["name"] == "Canvas") {
+      for (auto& child : object["children"]) {
+        if (child["name"] == "Title") {
+          child["children"] = nlohmann::json::parse(R"([{"name": "TitleButton", "components": [
+              {"type": "UiRect", "size": [360, 120]}, {"type": "Image"},
+              {"type": "Button", "on_click": [{"target": "Canvas", "component": "UIMANAGER", "operation": "title"}]}]}])");
+        }
+      }
+    }
+  }
+  constexpr std::uint64_t kClick = 11;
+  for (const double dt : {1.0 / 60.0, 0.02}) {
+    SCOPED_TRACE(dt);
+    FixtureAssets assets(std::map<std::string, std::string>{{"03-screens.json", scene.dump()}});
+    Game game(assets.root(), assets.data());
+    game.start(3);
+    std::string error;
+    std::optional<app::InputScript> script = app::InputScript::parse(R"([{"frame": 10, "tap": "TitleButton"}])", error);
+    ASSERT_TRUE(script) << error;
+    // The click's frame and the ones after it, one second in all.
+    const auto last = kClick + static_cast<std::uint64_t>(std::lround(1.0 / dt)) - 1;
+    std::uint64_t title_gone = 0;
+    for (std::uint64_t f = 1; f <= last + 5 && title_gone == 0; ++f) {
+      app::feed_frame(game.engine(), script, f);
+      game.run(1, dt);
+      if (!game.object("Title").active_self()) {
+        title_gone = f;
+      }
+    }
+    EXPECT_EQ(title_gone, last);
+  }
 }
 
 TEST_F(LevelScreensTest, VariantDrawsStayInRange) {

@@ -2,12 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "app/game.hpp"
+#include "app/input_script.hpp"
 #include "level_fixture.hpp"
+
+namespace glide::level {
+/// The tests' way to the private clamp.
+struct MouseRotationAccess {
+  static float ClampAngle(float angle, float min, float max) { return MouseRotation::ClampAngle(angle, min, max); }
+};
+}  // namespace glide::level
 
 namespace glide::testing {
 namespace {
 
 using level::MouseRotation;
+using level::MouseRotationAccess;
 
 TEST(ClampAngleTest, FollowsTheWrapAndNearestBoundRules) {
   struct Case {
@@ -47,7 +61,7 @@ TEST(ClampAngleTest, FollowsTheWrapAndNearestBoundRules) {
       {350, 0, 25, 25},
   };
   for (const Case& c : cases) {
-    EXPECT_FLOAT_EQ(MouseRotation::ClampAngle(c.angle, c.min, c.max), c.want)
+    EXPECT_FLOAT_EQ(MouseRotationAccess::ClampAngle(c.angle, c.min, c.max), c.want)
         << c.angle << " in [" << c.min << ", " << c.max << "]";
   }
 }
@@ -142,6 +156,49 @@ TEST_F(MouseRotationTest, TheMouseNeverTurnsIt) {
   const glm::vec3 e = board().world_euler();
   EXPECT_NEAR(e.x, 0.0F, 1e-4F);
   EXPECT_NEAR(e.z, 0.0F, 1e-4F);
+}
+
+TEST(MouseRotationSceneTest, SceneValuesAndScriptedTouchesTiltItWithinItsOwnBounds) {
+  // Every field from the scene, none at its default. The sign faces +Z, so the world axes of the
+  // turn are its own pitch and roll axes.
+  FixtureAssets assets(
+      std::map<std::string, std::string>{{"00-sign.json", R"({"objects": [{"name": "Sign", "components": [
+      {"type": "MouseRotation", "collided": true, "rotSpeed": 1800, "xClamp": [-10, 15], "zClamp": [-20, 5]}]}]})"}});
+  Game game(assets.root(), assets.data());
+  game.start(0);
+  // The headless runner's scripted input: touch 0 moves 100 px right and down for 10 frames,
+  // then left and up for 10.
+  nlohmann::json steps = nlohmann::json::array();
+  for (int f = 2; f <= 11; ++f) {
+    steps.push_back({{"frame", f}, {"touch", {{"phase", "moved"}, {"pos", {0.5, 0.5}}, {"delta", {100, -100}}}}});
+  }
+  for (int f = 20; f <= 29; ++f) {
+    steps.push_back({{"frame", f}, {"touch", {{"phase", "moved"}, {"pos", {0.5, 0.5}}, {"delta", {-100, 100}}}}});
+  }
+  std::string error;
+  std::optional<app::InputScript> script = app::InputScript::parse(steps.dump(), error);
+  ASSERT_TRUE(script) << error;
+  const auto signed_angle = [](float e) { return e > 180.0F ? e - 360.0F : e; };
+  glm::vec3 after[31];
+  for (std::uint64_t f = 1; f <= 30; ++f) {
+    app::feed_frame(game.engine(), script, f);
+    game.run(1);
+    const glm::vec3 e = game.object("Sign").transform().world_euler();
+    after[f] = {signed_angle(e.x), signed_angle(e.y), signed_angle(e.z)};
+    EXPECT_NEAR(after[f].y, 0.0F, 1e-3F) << "frame " << f;
+    EXPECT_TRUE(after[f].x >= -10.001F && after[f].x <= 15.001F) << "frame " << f << ": x " << after[f].x;
+    EXPECT_TRUE(after[f].z >= -20.001F && after[f].z <= 5.001F) << "frame " << f << ": z " << after[f].z;
+  }
+  // 100 px x 1800 / 18 x pi/180 x 1/60 s, used as degrees.
+  constexpr float kTurn = 100.0F * 1800.0F / 18.0F * 0.017453292F / 60.0F;
+  EXPECT_NEAR(after[1].x, 0.0F, 1e-3F) << "no touch yet";
+  EXPECT_NEAR(after[2].x, kTurn, 0.02F);
+  EXPECT_NEAR(after[2].z, -kTurn, 0.02F);
+  EXPECT_NEAR(after[11].x, 15.0F, 1e-3F) << "held at the scene's upper x bound";
+  EXPECT_NEAR(after[11].z, -20.0F, 1e-3F) << "held at the scene's lower z bound";
+  EXPECT_NEAR(after[19].x, 15.0F, 1e-3F) << "a resting touch turns nothing";
+  EXPECT_NEAR(after[29].x, -10.0F, 1e-3F);
+  EXPECT_NEAR(after[29].z, 5.0F, 1e-3F);
 }
 
 }  // namespace

@@ -273,6 +273,26 @@ TEST_F(ObstacleTest, ACrashDuringABoostStopsTheRideThenTheBoostsEndRestoresPlaye
   EXPECT_FLOAT_EQ(speed(), 6.0F) << "the boost's end sets playerspeed even after the crash";
 }
 
+TEST_F(ObstacleTest, TheBoostTheCrashAndTheBoostsEndShowInTheTrace) {
+  std::vector<std::pair<std::uint64_t, float>> speeds;
+  ride.world().trace().set_listener([&](const nlohmann::json& line) {
+    if (line["event"] == "follow_speed" && line["object"] == "Carrier") {
+      speeds.emplace_back(line["frame"].get<std::uint64_t>(), line["value"].get<float>());
+    }
+  });
+  const std::uint64_t start = ride.world().time().frame();
+  ride.place("Skate A", ride.inside("Speed"));
+  ride.step();
+  ride.place("Skate B", ride.inside("Speed") + glm::vec3(1.0F, 0.0F, 0.0F));
+  ride.step(50);  // the second skate's boost sets the same speed again: no change to trace
+  ride.place("Skate A", ride.inside("Bar"));
+  ride.step(200);
+  // 0.3 s after the crash in frame start + 52; 3.5 s after each boost, in frames of 0.02 s.
+  const std::vector<std::pair<std::uint64_t, float>> want = {
+      {start + 1, 12.0F}, {start + 52 + kKillFrames, 0.0F}, {start + 175, 6.0F}};
+  EXPECT_EQ(speeds, want);
+}
+
 TEST(RagdollTest, KinematicFromCreationUntilReleasedAndNothingElseChanges) {
   RiderGame ride{{R"({"name": "Bone C", "position": [-40, 5, 4],
                      "components": [{"type": "Rigidbody", "mass": 2}, {"type": "SphereCollider", "radius": 0.1}]},)"}};

@@ -5,7 +5,9 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/loop/frame_loop.hpp"
 #include "platform/sdk/ad_service.hpp"
+#include "platform/store/key_value_store.hpp"
 #include "platform/web/web_system.hpp"
 #include "service_fixture.hpp"
 #include "services/ads_controller.hpp"
@@ -94,6 +96,7 @@ TEST_F(AdsStateTest, OnlyAnExactAcceptedAnswerOrAFailedFetchActivatesAdvertising
     std::string name;
     std::string link;  ///< a target on the local server when it starts with '/'
     bool activates;
+    bool cut = false;  ///< longer than the web system keeps
   };
   std::vector<Case> cases;
   std::map<std::string, webtest::Reply> routes;
@@ -106,6 +109,15 @@ TEST_F(AdsStateTest, OnlyAnExactAcceptedAnswerOrAFailedFetchActivatesAdvertising
     routes[target] = webtest::answer(200, bodies[i].first);
     cases.push_back({"body '" + std::string(bodies[i].first) + "'", target, bodies[i].second});
   }
+  // Past the body cap, with and without a Content-Length: the server answered, not with "true".
+  const std::string oversized = "true" + std::string(platform::WebSystemOptions{}.max_body_bytes, ' ');
+  routes["/oversized"] = webtest::answer(200, oversized);
+  routes["/oversized-unsized"] = webtest::unsized(oversized);
+  cases.push_back({"oversized 'true...'", "/oversized", false, true});
+  cases.push_back({"oversized 'true...' without a length", "/oversized-unsized", false, true});
+  // A transfer broken off by the server is a failed request, even after the start of "true".
+  routes["/reset"] = webtest::reset_after("tr", 4);
+  cases.push_back({"connection reset", "/reset", true});
   routes["/missing"] = webtest::answer(404, "true");
   routes["/broken"] = webtest::answer(500, "false");
   cases.push_back({"404", "/missing", true});
@@ -134,7 +146,12 @@ TEST_F(AdsStateTest, OnlyAnExactAcceptedAnswerOrAFailedFetchActivatesAdvertising
       EXPECT_TRUE(trace.of("store").empty()) << c.name;
       EXPECT_FALSE(activated()) << c.name;
     }
-    EXPECT_EQ(game->world().log().lines().size(), 0U) << c.name << ": the check writes nothing to the log";
+    // The check writes nothing to the log; the web system names an answer it had to cut.
+    const auto& log = game->world().log().lines();
+    ASSERT_EQ(log.size(), c.cut ? 1U : 0U) << c.name;
+    if (c.cut) {
+      EXPECT_NE(log[0].text.find("is longer than"), std::string::npos) << log[0].text;
+    }
 
     // The next start of the app asks again only while the device is not activated.
     const std::size_t asked = server.requests().size();
@@ -212,6 +229,36 @@ TEST_F(AdsStateTest, ALaterCopyRemovesItselfAndItsRequestGoesWithIt) {
   EXPECT_EQ(trace.of("http").size(), 1U) << "the copy's request never ended in an answer";
   EXPECT_EQ(trace.count("ads", "initialize"), 0);
   EXPECT_FALSE(activated());
+}
+
+TEST(AdsStateCut, AnAnswerCutToExactlyTrueIsStillNotPermission) {
+  // A cap of four bytes keeps "true" of "trueish": the kept text matches, the answer does not.
+  TinyHttpServer server({{"/state", webtest::unsized("trueish")}});
+  AdsStateController::reset_class_state();
+  AdsController::reset_class_state();
+  platform::World world;
+  world.log().set_quiet(true);
+  auto& store = world.add_system(std::make_unique<platform::KeyValueStore>(world, ""));
+  const auto& ads = world.add_system(std::make_unique<AdService>(world));
+  auto& web =
+      world.add_system(std::make_unique<platform::WebSystem>(world, platform::WebSystemOptions{.max_body_bytes = 4}));
+  platform::FrameLoop loop(world);
+  loop.on(platform::FramePhase::Clock, [&web](double) { web.poll(); });
+  platform::GameObject& services = world.create_object("Services");
+  services.add_component<AdsController>();
+  services.add_component<AdsStateController>().stateLink = server.url("/state");
+  bool answered = false;
+  world.trace().set_listener([&](const nlohmann::json& line) { answered = answered || line["event"] == "http"; });
+  for (int frame = 0; frame < 2500 && !answered; ++frame) {
+    loop.run_frame(1.0 / 60.0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_TRUE(answered);
+  loop.run_frame(1.0 / 60.0);
+  EXPECT_FALSE(store.has_key("CHECKED_STs"));
+  EXPECT_FALSE(ads.initialized());
+  AdsStateController::reset_class_state();
+  AdsController::reset_class_state();
 }
 
 }  // namespace

@@ -180,6 +180,11 @@ TEST_F(HeadlessRunTest, NothingMovesBehindTheTitlePageNotEvenInTheLevelsFirstFra
       EXPECT_GE(frame_of_log(marker), kTap) << marker << " before the title button";
     }
     EXPECT_EQ(frame_of_log("LC"), kTap) << "the tap's own frame moves the rider";
+    // The click is handled in the input phase of the release's frame; what it writes carries
+    // that frame's number like everything else the frame does.
+    const auto resumed = lines("time_scale", "value", 1.0);
+    ASSERT_EQ(resumed.size(), 1U);
+    EXPECT_EQ(resumed.front()["frame"], kTap);
   }
 }
 

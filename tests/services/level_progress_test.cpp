@@ -107,12 +107,51 @@ TEST_F(LevelProgressTest, TheStartUpLoaderResumesTheStoredLevelOrLevelOne) {
 
 TEST_F(LevelProgressTest, TheStoredLevelAndTheLoadedSceneAreWorkedOutApart) {
   // Entered without the start-up scene, so there is no ads controller: the callback runs at once.
+  // Level 4 is in this build, so the stored 3 moves on by one.
+  new_device({1, 2, 3, 4, 7, 8});
   launch(7, false, 3);
   ui().next();
   game->run(1);
   EXPECT_EQ(trace.writes("Level"), std::vector<int>{4});
   EXPECT_EQ(active(), 8);
   EXPECT_EQ(game->log_count("no ads controller; moving on without an interstitial"), 1);
+}
+
+TEST_F(LevelProgressTest, WhereTheStoredLevelPlusOneNamesNoLevelNextStoresTheLevelItLoads) {
+  struct Case {
+    const char* name;
+    std::vector<int> levels;
+    int scene;   ///< 0: through the start-up scene
+    int stored;  ///< 0: no key
+    int nexts;
+    std::vector<int> writes;  ///< "Level" written by the nexts, in order
+    std::vector<int> loaded;  ///< scenes loaded, from the first level on
+    int resumes;              ///< the level the following start opens
+  };
+  const Case cases[] = {
+      {"stored 3 playing 1", {1, 2, 3}, 1, 3, 1, {2}, {1, 2}, 2},
+      {"stored 7, no such level", {1, 2, 3}, 0, 7, 3, {2, 3, 1}, {1, 2, 3, 1}, 1},
+      {"the last level goes round", {1, 2, 3}, 0, 3, 1, {1}, {3, 1}, 1},
+      {"going round, stored 1 + 1 names a level", {1, 2, 3}, 3, 1, 1, {2}, {3, 1}, 2},
+      {"a fresh install to the end and round", {1, 2, 3}, 0, 0, 4, {2, 3, 1, 2}, {1, 2, 3, 1, 2}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    new_device(c.levels);
+    launch(c.scene, false, c.stored);
+    for (int i = 0; i < c.nexts; ++i) {
+      ui().next();
+      game->run(1);
+    }
+    EXPECT_EQ(trace.writes("Level"), c.writes);
+    std::vector<int> loaded = trace.scenes();
+    if (!loaded.empty() && loaded.front() == 0) {
+      loaded.erase(loaded.begin());
+    }
+    EXPECT_EQ(loaded, c.loaded);
+    launch();
+    EXPECT_EQ(active(), c.resumes) << "the following start";
+  }
 }
 
 TEST_F(LevelProgressTest, PastTheLastLevelTheLevelsGoRound) {

@@ -145,8 +145,25 @@ void TinyHttpServer::handle(int fd, std::vector<int>& held) {
     out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
   }
   out += "\r\n";
+  if (reply.trickle_ms > 0) {
+    if (send_all(fd, out)) {
+      for (const char byte : reply.body) {
+        if (stop_ || !send_all(fd, std::string(1, byte))) {
+          break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(reply.trickle_ms));
+      }
+    }
+    ::close(fd);
+    return;
+  }
   out += reply.body;
   (void)send_all(fd, out);
+  if (reply.reset) {
+    // A zero linger turns the close into a reset.
+    const linger hard{1, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+  }
   ::close(fd);
 }
 
@@ -172,6 +189,20 @@ Reply redirect_to(const std::string& location) {
 Reply hanging() {
   Reply r;
   r.hang = true;
+  return r;
+}
+
+Reply trickling(std::string body, int interval_ms) {
+  Reply r = answer(200, std::move(body));
+  r.trickle_ms = interval_ms;
+  return r;
+}
+
+Reply reset_after(std::string partial, std::size_t announced) {
+  Reply r = answer(200, std::move(partial));
+  r.headers = "Content-Length: " + std::to_string(announced) + "\r\n";
+  r.no_length = true;  // the announced length is in the headers
+  r.reset = true;
   return r;
 }
 

@@ -18,6 +18,8 @@ struct Reply {
   std::string headers;     ///< extra header lines, each ending in "\r\n"
   bool no_length = false;  ///< body delimited by closing the connection
   bool hang = false;       ///< accept, read the request, never answer
+  int trickle_ms = 0;      ///< when set, the body goes out one byte at a time, this far apart
+  bool reset = false;      ///< send the head and the body, then reset the connection
 };
 
 /// A plain answer with a Content-Length.
@@ -28,6 +30,10 @@ Reply unsized(std::string body);
 Reply redirect_to(const std::string& location);
 /// Reads the request and never answers.
 Reply hanging();
+/// A 200 whose `body` goes out one byte every `interval_ms`, until the client hangs up.
+Reply trickling(std::string body, int interval_ms);
+/// A 200 that announces `announced` body bytes, sends `partial` and resets the connection.
+Reply reset_after(std::string partial, std::size_t announced);
 
 /// Serves `routes` (request target -> reply); unknown targets get 404.
 class TinyHttpServer {

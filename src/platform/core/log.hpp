@@ -1,6 +1,7 @@
 #pragma once
 // The engine's log: information and warning lines, to standard error and the trace.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,13 @@ struct LogLine {
   LogLevel level = LogLevel::Info;
   std::string text;
 };
+
+/// Longest piece of outside text (an address, a key) that a log line quotes whole.
+inline constexpr std::size_t kLogQuoteLimit = 200;
+
+/// `text` as a log line quotes it: whole when short, else its start (cut on a character
+/// boundary) and how long it was, so that a huge value cannot flood the log.
+[[nodiscard]] std::string clipped_for_log(std::string_view text, std::size_t limit = kLogQuoteLimit);
 
 /// Log of one world; keeps the lines of the run so tests can read them back.
 class Log {

@@ -73,6 +73,9 @@ Engine::Engine(const EngineOptions& options) : options_(options), world_(std::ma
     ui_->dispatch_input(*world_, *input_);
   });
   loop_->on(FramePhase::Clock, [this](double real_dt) {
+    if (KeyValueStore* store = world_->system<KeyValueStore>()) {
+      store->tick();  // commits what another program's lock kept out of the file, once it is free
+    }
     web_->poll();
     tick_sdk_services(*world_, real_dt);
   });

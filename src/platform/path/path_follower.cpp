@@ -37,7 +37,12 @@ void PathFollower::set_follow_speed(float speed) {
                           " is not a finite number; kept " + std::to_string(speed_));
     return;
   }
+  if (speed == speed_) {
+    return;
+  }
   speed_ = speed;
+  // Boosts, crashes and stops show in the trace, so a run can be checked from outside.
+  world().record("follow_speed", {{"object", game_object().name()}, {"value", speed_}});
 }
 
 double PathFollower::travelled_fraction() const {

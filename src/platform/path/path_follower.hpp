@@ -32,7 +32,8 @@ class PathFollower final : public Component {
 
   /// World units per second of scaled time; a change shows in the next move.
   [[nodiscard]] float follow_speed() const { return speed_; }
-  /// Sets the speed; a non-finite value is refused with a warning and the old speed kept.
+  /// Sets the speed; a non-finite value is refused with a warning and the old speed kept. A
+  /// change is recorded in the trace ("follow_speed", with the object's name and the value).
   void set_follow_speed(float speed);
   /// How much of the path lies behind: 0 at the start, exactly 1 once the end is reached.
   [[nodiscard]] double travelled_fraction() const;

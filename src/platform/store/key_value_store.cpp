@@ -1,11 +1,11 @@
 #include "platform/store/key_value_store.hpp"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <cstdlib>
@@ -13,13 +13,23 @@
 #include <limits>
 #include <vector>
 
+#include "platform/core/log.hpp"
+#include "platform/store/data_folder.hpp"
+#include "platform/store/store_salvage.hpp"
+
 namespace glide::platform {
 
 namespace {
 
-// Long enough to ride out another process's commit, short enough that a frame never stalls
-// on a store held by a second copy of the game.
-constexpr int kBusyTimeoutMs = 250;
+// Opening happens before the first frame, so it may wait out another program's commit.
+constexpr int kOpenBusyTimeoutMs = 250;
+// Reads in a frame ride out a moment of another program's lock (rare with a write-ahead log).
+constexpr int kFrameBusyTimeoutMs = 1;
+// A commit in a frame does not wait at all: a write it cannot commit now is kept in memory and
+// tried again next frame.
+constexpr int kCommitBusyTimeoutMs = 0;
+// At exit there is no frame left to retry in; waiting a moment for the lock beats losing values.
+constexpr int kExitBusyTimeoutMs = 1000;
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) STRICT, WITHOUT ROWID";
@@ -55,56 +65,6 @@ bool path_exists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-/// Creates `dir` and any missing parents, each readable by the owner only.
-bool make_directories(const std::string& dir, std::string& why) {
-  if (dir.empty()) {
-    return true;
-  }
-  std::string partial;
-  std::size_t pos = 0;
-  while (pos <= dir.size()) {
-    const std::size_t next = dir.find('/', pos);
-    const std::size_t end = next == std::string::npos ? dir.size() : next;
-    partial = dir.substr(0, end);
-    pos = end + 1;
-    if (partial.empty()) {
-      continue;  // the root
-    }
-    if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
-      why = "cannot create directory '" + partial + "': " + std::strerror(errno);
-      return false;
-    }
-  }
-  struct stat st {};
-  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    why = "'" + dir + "' is not a directory";
-    return false;
-  }
-  return true;
-}
-
-std::string parent_of(const std::string& path) {
-  const auto slash = path.rfind('/');
-  if (slash == std::string::npos) {
-    return {};
-  }
-  return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-std::string home_directory() {
-  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
-    return home;
-  }
-  std::vector<char> buffer(16384);
-  passwd entry{};
-  passwd* found = nullptr;
-  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
-      found->pw_dir != nullptr && found->pw_dir[0] == '/') {
-    return found->pw_dir;
-  }
-  return {};
-}
-
 }  // namespace
 
 struct KeyValueStore::Impl {
@@ -114,6 +74,14 @@ struct KeyValueStore::Impl {
   sqlite3_stmt* set = nullptr;
   std::string path;                ///< empty while in memory
   std::string label = "(memory)";  ///< how warnings name the store
+
+  /// A value asked to be stored and not committed yet.
+  struct Pending {
+    std::string key;
+    std::int32_t value = 0;
+  };
+  std::vector<Pending> pending;  ///< in the order they were last asked for
+  bool held_back = false;        ///< a commit failed since the last one that worked (warned once)
 
   Impl() = default;
   Impl(const Impl&) = delete;
@@ -157,10 +125,18 @@ struct KeyValueStore::Impl {
   /// Journal, durability, integrity, schema and statements of an open connection.
   OpenResult configure(bool on_disk) {
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
     int code = SQLITE_OK;
     if (on_disk) {
-      // The first read of the file happens here, so this is where a file of garbage shows.
+      // The first read of the file happens here, so this is where a file of garbage shows. It
+      // comes before anything that writes, so that a damaged file is set aside as it was found.
+      const std::string check = pragma_text("PRAGMA quick_check", code);
+      if (code != SQLITE_OK) {
+        return fail(code);
+      }
+      if (check != "ok") {
+        return {OpenStatus::NotAStore, "integrity check failed: " + check};
+      }
       const std::string mode = pragma_text("PRAGMA journal_mode = WAL", code);
       if (code != SQLITE_OK) {
         return fail(code);
@@ -168,13 +144,6 @@ struct KeyValueStore::Impl {
       (void)mode;  // a file system without WAL support keeps the rollback journal, still durable
       if ((code = exec("PRAGMA synchronous = FULL")) != SQLITE_OK) {
         return fail(code);
-      }
-      const std::string check = pragma_text("PRAGMA quick_check", code);
-      if (code != SQLITE_OK) {
-        return fail(code);
-      }
-      if (check != "ok") {
-        return {OpenStatus::NotAStore, "integrity check failed: " + check};
       }
     }
     if ((code = exec(kCreateTable)) != SQLITE_OK) {
@@ -192,12 +161,8 @@ struct KeyValueStore::Impl {
     return {means_not_a_store(code) ? OpenStatus::NotAStore : OpenStatus::Unavailable, sqlite_message(db, code)};
   }
 
-  /// Opens the file at `file`, creating it (owner-only) when missing.
+  /// Opens the file at `file`, creating it (owner-only) when missing; its folder exists.
   OpenResult open_file(const std::string& file) {
-    std::string why;
-    if (!make_directories(parent_of(file), why)) {
-      return {OpenStatus::Unavailable, why};
-    }
     // SQLite creates files with the process umask; create it ourselves so it starts owner-only.
     // Its journal files take the same permissions from it.
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -218,8 +183,52 @@ struct KeyValueStore::Impl {
     OpenResult r = configure(true);
     if (r.status != OpenStatus::Ok) {
       close();
+    } else {
+      sqlite3_busy_timeout(db, kFrameBusyTimeoutMs);
     }
     return r;
+  }
+
+  /// Keeps `value` for `key` until it is committed; a newer value replaces an older one.
+  void keep(std::string_view key, std::int32_t value) {
+    std::erase_if(pending, [key](const Pending& p) { return p.key == key; });
+    pending.push_back({std::string(key), value});
+  }
+
+  [[nodiscard]] const Pending* pending_for(std::string_view key) const {
+    auto it = std::find_if(pending.begin(), pending.end(), [key](const Pending& p) { return p.key == key; });
+    return it == pending.end() ? nullptr : &*it;
+  }
+
+  /// Writes every pending value in one transaction, waiting at most `busy_ms` for a lock;
+  /// SQLITE_OK, or the code that stopped it (nothing of it is then in the file).
+  int commit(int busy_ms) {
+    sqlite3_busy_timeout(db, busy_ms);
+    int code = exec("BEGIN IMMEDIATE");
+    sqlite3_busy_timeout(db, kFrameBusyTimeoutMs);
+    if (code != SQLITE_OK) {
+      return code;
+    }
+    for (const Pending& p : pending) {
+      sqlite3_reset(set);
+      assert(p.key.size() < static_cast<std::size_t>(std::numeric_limits<int>::max()));
+      sqlite3_bind_text(set, 1, p.key.data(), static_cast<int>(p.key.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_int64(set, 2, p.value);
+      code = sqlite3_step(set);
+      sqlite3_reset(set);
+      if (code != SQLITE_DONE) {
+        break;
+      }
+      code = SQLITE_OK;
+    }
+    if (code == SQLITE_OK) {
+      // With synchronous FULL the log is synced before COMMIT returns.
+      code = exec("COMMIT");
+    }
+    if (code != SQLITE_OK && sqlite3_get_autocommit(db) == 0) {
+      exec("ROLLBACK");
+    }
+    return code;
   }
 
   void open_memory() {
@@ -259,6 +268,23 @@ std::string set_aside(const std::string& file, std::string& why) {
   return {};
 }
 
+/// What a warning says of a salvage read.
+std::string salvage_summary(const StoreSalvage& salvage) {
+  if (salvage.values.empty()) {
+    return "nothing could be read back from it (" + (salvage.why.empty() ? "no values" : salvage.why) + ")";
+  }
+  std::string keys;
+  for (const auto& [key, value] : salvage.values) {
+    keys += (keys.empty() ? "" : ", ") + key;
+  }
+  std::string text = "carried over " + std::to_string(salvage.values.size()) + " value(s) read back from it (" +
+                     clipped_for_log(keys) + ")";
+  if (!salvage.why.empty()) {
+    text += " before the read stopped (" + salvage.why + ")";
+  }
+  return text;
+}
+
 }  // namespace
 
 KeyValueStore::KeyValueStore(World& world, std::string path) : world_(&world), impl_(std::make_unique<Impl>()) {
@@ -266,31 +292,57 @@ KeyValueStore::KeyValueStore(World& world, std::string path) : world_(&world), i
     impl_->open_memory();
     return;
   }
-  OpenResult r = impl_->open_file(path);
+  const std::string folder_path = parent_of(path);
+  const DataFolder folder = prepare_data_folder(folder_path);
+  if (folder.open_to_everyone) {
+    world_->log().warning("data folder '" + folder_path +
+                          "' is writable by every user of this machine, so another user could replace the "
+                          "stored progress; make it private (chmod 700)");
+  }
+  OpenResult r = folder.ok ? impl_->open_file(path) : OpenResult{OpenStatus::Unavailable, folder.why};
+  StoreSalvage salvage;
   if (r.status == OpenStatus::NotAStore) {
     std::string why;
-    std::string aside = set_aside(path, why);
+    const std::string aside = set_aside(path, why);
     if (aside.empty()) {
       world_->log().warning("store file '" + path + "' is not a valid store (" + r.why + ") and " + why +
                             "; values are kept in memory for this run only");
       impl_->open_memory();
       return;
     }
+    salvage = salvage_store_file(aside);
     world_->log().warning("store file '" + path + "' is not a valid store (" + r.why + "); kept it as '" + aside +
-                          "' and started a fresh store");
+                          "' and started a fresh store; " + salvage_summary(salvage));
     r = impl_->open_file(path);
   }
   if (r.status != OpenStatus::Ok) {
     world_->log().warning("store file '" + path + "' cannot be opened (" + r.why +
                           "); values are kept in memory for this run only");
     impl_->open_memory();
-    return;
+  } else {
+    impl_->path = std::move(path);
+    impl_->label = impl_->path;
   }
-  impl_->path = std::move(path);
-  impl_->label = impl_->path;
+  for (const auto& [key, value] : salvage.values) {
+    impl_->keep(key, value);
+  }
+  commit_pending(kCommitBusyTimeoutMs);
 }
 
-KeyValueStore::~KeyValueStore() = default;
+KeyValueStore::~KeyValueStore() {
+  if (impl_->pending.empty() || impl_->set == nullptr) {
+    return;
+  }
+  if (commit_pending(kExitBusyTimeoutMs)) {
+    return;
+  }
+  std::string lost;
+  for (const auto& p : impl_->pending) {
+    lost += (lost.empty() ? "" : ", ") + p.key + "=" + std::to_string(p.value);
+  }
+  world_->log().warning("store '" + impl_->label + "': " + std::to_string(impl_->pending.size()) +
+                        " value(s) could not be written before closing and are lost: " + clipped_for_log(lost));
+}
 
 std::unique_ptr<KeyValueStore> KeyValueStore::open(World& world, const std::string& data_dir) {
   std::string file = default_path(data_dir);
@@ -325,6 +377,9 @@ void bind_key(sqlite3_stmt* stmt, std::string_view key) {
 }  // namespace
 
 bool KeyValueStore::has_key(std::string_view key) const {
+  if (impl_->pending_for(key) != nullptr) {
+    return true;
+  }
   if (impl_->has == nullptr) {
     return false;
   }
@@ -341,6 +396,9 @@ bool KeyValueStore::has_key(std::string_view key) const {
 }
 
 std::int32_t KeyValueStore::get_int(std::string_view key, std::int32_t default_value) const {
+  if (const Impl::Pending* p = impl_->pending_for(key)) {
+    return p->value;
+  }
   if (impl_->get == nullptr) {
     return default_value;
   }
@@ -366,26 +424,52 @@ std::int32_t KeyValueStore::get_int(std::string_view key, std::int32_t default_v
 }
 
 void KeyValueStore::set_int(std::string_view key, std::int32_t value) {
-  write(key, value);
-  world_->record("store", {{"key", key}, {"value", value}});
+  impl_->keep(key, value);
+  commit_pending(kCommitBusyTimeoutMs);
 }
 
-void KeyValueStore::write(std::string_view key, std::int32_t value) {
-  if (impl_->set == nullptr) {
-    return;
+void KeyValueStore::tick() {
+  if (!impl_->pending.empty()) {
+    commit_pending(kCommitBusyTimeoutMs);
   }
-  sqlite3_stmt* stmt = impl_->set;
-  sqlite3_reset(stmt);
-  bind_key(stmt, key);
-  sqlite3_bind_int64(stmt, 2, value);
-  // Outside a transaction each statement commits on its own; with synchronous FULL the log is
-  // synced before step returns.
-  const int code = sqlite3_step(stmt);
-  sqlite3_reset(stmt);
-  if (code != SQLITE_DONE) {
-    world_->log().warning("store '" + impl_->label + "': cannot write key '" + std::string(key) +
-                          "': " + sqlite_message(impl_->db, code));
+}
+
+std::size_t KeyValueStore::pending_count() const {
+  return impl_->pending.size();
+}
+
+bool KeyValueStore::commit_pending(int busy_ms) {
+  Impl& s = *impl_;
+  if (s.pending.empty()) {
+    return true;
   }
+  if (s.set == nullptr) {
+    return false;  // no database at all (out of memory): the values live in memory only
+  }
+  const int code = s.commit(busy_ms);
+  if (code != SQLITE_OK) {
+    if (!s.held_back) {
+      s.held_back = true;
+      const int primary = code & 0xff;
+      const std::string what = primary == SQLITE_BUSY || primary == SQLITE_LOCKED
+                                   ? "is locked by another program"
+                                   : "cannot be written (" + sqlite_message(s.db, code) + ")";
+      world_->log().warning("store '" + s.label + "' " + what +
+                            "; values are kept in memory and written as soon as it can be");
+    }
+    return false;
+  }
+  const std::vector<Impl::Pending> committed = std::move(s.pending);
+  s.pending.clear();
+  if (s.held_back) {
+    s.held_back = false;
+    world_->log().info("store '" + s.label + "' is writable again; wrote the " + std::to_string(committed.size()) +
+                       " value(s) kept in memory");
+  }
+  for (const Impl::Pending& p : committed) {
+    world_->record("store", {{"key", p.key}, {"value", p.value}});
+  }
+  return true;
 }
 
 const std::string& KeyValueStore::path() const {

@@ -2,6 +2,7 @@
 // The device's persistent integer key-value store: what the game remembers between runs
 // (the level reached, whether advertising was activated, ...).
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,18 +14,26 @@ namespace glide::platform {
 
 /// Persistent store of 32-bit integers by text key, one file per device user.
 ///
-/// Every write is committed to disk before `set_int` returns, so a process killed right after
-/// keeps it. A file that is not a valid store is moved aside (`<file>.corrupt-<n>`) and a fresh
-/// store replaces it; a store that cannot be opened at all falls back to memory for this run.
-/// Both are reported as warnings that name the file; neither stops the game.
+/// A write is committed to disk within `set_int` when the file is free, so a process killed
+/// right after keeps it. When another program holds the file's write lock, the value is kept in
+/// memory (reads return it) and committed by a later `tick()` (the frame loop calls it every
+/// frame) or when the store closes; the store never waits for the lock inside a frame. A value
+/// is traced ("store") when it is committed, not when it is asked for.
+///
+/// A file that is not a valid store is moved aside (`<file>.corrupt-<n>`) and what can still
+/// be read of its table is carried over into the fresh store that replaces it; a store that cannot
+/// be opened at all falls back to memory for this run. Each is reported as a warning that names
+/// the file; none stops the game. The folder is created private to the user; an existing one
+/// that every user may write in is reported.
 class KeyValueStore final : public System {
  public:
   /// Name of the store file inside its data directory.
   static constexpr const char* kFileName = "store.db";
 
   /// Opens (or creates) the store file at `path`; an empty path means a store in memory only.
-  /// Warnings go to `world`'s log and every write to its trace.
+  /// Warnings go to `world`'s log and every committed write to its trace.
   KeyValueStore(World& world, std::string path);
+  /// Commits what is still kept in memory, waiting a moment for a lock; reports what is lost.
   ~KeyValueStore() override;
   KeyValueStore(const KeyValueStore&) = delete;
   KeyValueStore& operator=(const KeyValueStore&) = delete;
@@ -42,8 +51,13 @@ class KeyValueStore final : public System {
   [[nodiscard]] bool has_key(std::string_view key) const;
   /// The value under `key`, or `default_value` when there is none.
   [[nodiscard]] std::int32_t get_int(std::string_view key, std::int32_t default_value = 0) const;
-  /// Stores `value` under `key`, committed before this returns; recorded in the trace.
+  /// Stores `value` under `key`: committed (and traced) at once when the file is free, else kept
+  /// in memory until a later tick() commits it. Never waits for another program's lock.
   void set_int(std::string_view key, std::int32_t value);
+  /// Tries once more to commit the values kept in memory, without waiting (once per frame).
+  void tick();
+  /// Values kept in memory that are not in the file yet.
+  [[nodiscard]] std::size_t pending_count() const;
 
   /// The file this store writes to; empty while it runs in memory.
   [[nodiscard]] const std::string& path() const;
@@ -52,7 +66,10 @@ class KeyValueStore final : public System {
 
  private:
   struct Impl;
-  void write(std::string_view key, std::int32_t value);
+  /// Commits every value kept in memory in one transaction, waiting at most `busy_ms` for a
+  /// lock, and traces them; false when the file would not take them (they stay kept, with one
+  /// warning until a commit works again).
+  bool commit_pending(int busy_ms);
   World* world_ = nullptr;
   std::unique_ptr<Impl> impl_;
 };

@@ -1,5 +1,6 @@
 #include "platform/web/web_request.hpp"
 
+#include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/web/web_system.hpp"
 #include "platform/web/web_transfer.hpp"
@@ -18,7 +19,7 @@ const WebTransfer& nothing() {
 void fail_at_once(World& world, WebTransfer& t, std::string why) {
   t.outcome = WebOutcome::NetworkError;
   t.error = std::move(why);
-  world.log().warning("web request for '" + t.url + "' cannot be sent: " + t.error);
+  world.log().warning("web request for '" + clipped_for_log(t.url) + "' cannot be sent: " + t.error);
   world.record("http", {{"url", t.url}, {"outcome", outcome_name(t.outcome)}, {"status", t.status}});
 }
 
@@ -100,6 +101,9 @@ long WebRequest::status() const {
 }
 const std::string& WebRequest::text() const {
   return (transfer_ ? *transfer_ : nothing()).body;
+}
+bool WebRequest::truncated() const {
+  return (transfer_ ? *transfer_ : nothing()).truncated;
 }
 const std::string& WebRequest::error() const {
   return (transfer_ ? *transfer_ : nothing()).error;

@@ -17,8 +17,8 @@ struct WebTransfer;
 /// How a request ended.
 enum class WebOutcome {
   Pending,       ///< not sent yet, or still running
-  Body,          ///< an answer with a status below 400; the body is in text()
-  NetworkError,  ///< no answer: no connection, a host that does not resolve, a failed transfer
+  Body,          ///< an answer with a status below 400; the body is in text() (see truncated())
+  NetworkError,  ///< no answer: no connection, a host that does not resolve, a failed or timed-out transfer
   HttpError,     ///< an answer with a status of 400 or more
 };
 
@@ -56,6 +56,8 @@ class WebRequest {
   [[nodiscard]] long status() const;
   /// The body as received, byte for byte (also the error page of an HTTP error).
   [[nodiscard]] const std::string& text() const;
+  /// The answer arrived but is longer than the web system keeps: text() holds only its start.
+  [[nodiscard]] bool truncated() const;
   /// Why a network error happened; empty otherwise.
   [[nodiscard]] const std::string& error() const;
 

@@ -4,9 +4,14 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 #include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
+#include "platform/core/log.hpp"
 #include "platform/web/web_transfer.hpp"
 
 namespace glide::platform {
@@ -16,6 +21,8 @@ namespace {
 constexpr long kMaxRedirects = 10;
 constexpr long kConnectTimeoutS = 30;
 constexpr long kStallTimeoutS = 60;
+// How long the worker sleeps when nothing wakes it; transfers' own timers wake it sooner.
+constexpr int kIdleWaitMs = 1000;
 
 void init_curl_once() {
   static std::once_flag once;
@@ -26,87 +33,67 @@ void init_curl_once() {
 }  // namespace
 
 struct WebSystem::Impl {
-  /// One running transfer: the curl handle and what it writes into.
-  struct Running {
-    CURL* easy = nullptr;
-    std::shared_ptr<WebTransfer> transfer;
+  /// One request between hand-over and its end. The fields under "shared" are guarded by the
+  /// mutex; the worker alone touches the curl handle, the main thread alone the transfer.
+  struct Job {
+    std::string url;  ///< fixed before hand-over
     Impl* owner = nullptr;
-    bool paused = false;
-    bool too_large = false;
-    char error[CURL_ERROR_SIZE] = {};
+
+    // shared
+    std::string received;    ///< body bytes taken in and not yet handed to the transfer
+    std::size_t total = 0;   ///< body bytes taken in so far
+    bool finished = false;   ///< the transfer is over; the fields below hold how it ended
+    bool cancelled = false;  ///< dropped by its request
+    bool too_large = false;  ///< the body went past the cap and was cut there
+    CURLcode code = CURLE_OK;
+    long status = 0;
+    std::string error;
+
+    // worker
+    CURL* easy = nullptr;
+    char error_buffer[CURL_ERROR_SIZE] = {};
+
+    // main thread
+    std::shared_ptr<WebTransfer> transfer;
   };
 
-  CURLM* multi = nullptr;
   WebSystemOptions options;
-  std::vector<std::unique_ptr<Running>> running;
-  std::size_t taken_this_poll = 0;
+  CURLM* multi = nullptr;
+  std::thread worker;
+
+  mutable std::mutex mutex;
+  std::vector<std::shared_ptr<Job>> incoming;   ///< handed over, not yet seen by the worker
+  std::vector<std::shared_ptr<Job>> to_cancel;  ///< dropped, for the worker to stop
+  bool stopping = false;
+
+  std::vector<std::shared_ptr<Job>> jobs;     ///< main thread: every request not yet ended
+  std::vector<std::shared_ptr<Job>> running;  ///< worker: every job on the multi handle
 
   static std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
-    auto* r = static_cast<Running*>(user);
-    Impl& self = *r->owner;
+    auto* job = static_cast<Job*>(user);
     const std::size_t n = size * count;
-    if (self.taken_this_poll >= self.options.bytes_per_poll) {
-      // curl keeps this piece and hands it over again once unpaused, next poll.
-      r->paused = true;
-      return CURL_WRITEFUNC_PAUSE;
-    }
-    if (r->transfer->body.size() + n > self.options.max_body_bytes) {
-      r->too_large = true;
+    const std::size_t cap = job->owner->options.max_body_bytes;
+    std::lock_guard lock(job->owner->mutex);
+    if (job->total + n > cap) {
+      const std::size_t fits = cap - job->total;
+      job->received.append(data, fits);
+      job->total += fits;
+      job->too_large = true;
       return 0;  // ends the transfer with a write error
     }
-    r->transfer->body.append(data, n);
-    self.taken_this_poll += n;
+    job->received.append(data, n);
+    job->total += n;
     return n;
   }
 
-  Running* find(const WebTransfer& t) {
-    auto it = std::find_if(running.begin(), running.end(), [&](const auto& r) { return r->transfer.get() == &t; });
-    return it == running.end() ? nullptr : it->get();
-  }
-
-  /// Takes a transfer off the multi handle and frees it.
-  void drop(Running* r) {
-    curl_multi_remove_handle(multi, r->easy);
-    curl_easy_cleanup(r->easy);
-    r->transfer->system = nullptr;
-    std::erase_if(running, [r](const auto& p) { return p.get() == r; });
-  }
-};
-
-WebSystem::WebSystem(World& world, WebSystemOptions options) : world_(&world), impl_(std::make_unique<Impl>()) {
-  init_curl_once();
-  impl_->options = options;
-  impl_->multi = curl_multi_init();
-}
-
-WebSystem::~WebSystem() {
-  while (!impl_->running.empty()) {
-    Impl::Running* r = impl_->running.back().get();
-    if (r->transfer->outcome == WebOutcome::Pending) {
-      r->transfer->outcome = WebOutcome::NetworkError;
-      r->transfer->error = "the web system was shut down";
+  /// Sets up and adds a job's handle; false when curl would not take it.
+  bool add(Job& job) const {
+    job.easy = curl_easy_init();
+    if (job.easy == nullptr) {
+      return false;
     }
-    impl_->drop(r);
-  }
-  if (impl_->multi != nullptr) {
-    curl_multi_cleanup(impl_->multi);
-  }
-}
-
-std::size_t WebSystem::active_count() const {
-  return impl_->running.size();
-}
-
-void WebSystem::start(const std::shared_ptr<WebTransfer>& transfer) {
-  assert(transfer && transfer->system == nullptr && "a transfer is started once");
-  auto r = std::make_unique<Impl::Running>();
-  r->transfer = transfer;
-  r->owner = impl_.get();
-  r->easy = curl_easy_init();
-  CURLMcode added = CURLM_OK;
-  if (r->easy != nullptr && impl_->multi != nullptr) {
-    CURL* e = r->easy;
-    curl_easy_setopt(e, CURLOPT_URL, transfer->url.c_str());
+    CURL* e = job.easy;
+    curl_easy_setopt(e, CURLOPT_URL, job.url.c_str());
     curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -117,81 +104,245 @@ void WebSystem::start(const std::shared_ptr<WebTransfer>& transfer) {
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutS);
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, kStallTimeoutS);
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(impl_->options.max_body_bytes));
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS,
+                     static_cast<long>(std::max<std::int64_t>(1, options.total_timeout.count())));
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.max_body_bytes));
     // Signals are not ours to take, and a handle dropped mid-lookup must not wait for the
-    // resolver thread.
+    // resolver thread (it would hold up every other transfer of the worker).
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
 #if LIBCURL_VERSION_NUM >= 0x075700
     curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
 #endif
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::on_body);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, r.get());
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, r->error);
-    added = curl_multi_add_handle(impl_->multi, e);
-  }
-  if (r->easy == nullptr || impl_->multi == nullptr || added != CURLM_OK) {
-    if (r->easy != nullptr) {
-      curl_easy_cleanup(r->easy);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &job);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, job.error_buffer);
+    if (curl_multi_add_handle(multi, e) != CURLM_OK) {
+      curl_easy_cleanup(e);
+      job.easy = nullptr;
+      return false;
     }
+    return true;
+  }
+
+  /// Takes a job's handle off the multi handle and frees it (worker).
+  void remove(Job& job) {
+    if (job.easy != nullptr) {
+      curl_multi_remove_handle(multi, job.easy);
+      curl_easy_cleanup(job.easy);
+      job.easy = nullptr;
+    }
+    std::erase_if(running, [&job](const auto& p) { return p.get() == &job; });
+  }
+
+  /// Marks a job over, with how it ended (worker).
+  void finish(Job& job, CURLcode code, const char* why) {
+    long status = 0;
+    if (job.easy != nullptr) {
+      curl_easy_getinfo(job.easy, CURLINFO_RESPONSE_CODE, &status);
+    }
+    std::lock_guard lock(mutex);
+    job.finished = true;
+    job.code = code;
+    job.status = status;
+    if (code != CURLE_OK) {
+      job.error = why != nullptr ? why : (job.error_buffer[0] != '\0' ? job.error_buffer : curl_easy_strerror(code));
+    }
+  }
+
+  /// The worker: takes what the main thread handed over, moves every transfer on, and sleeps
+  /// until a transfer has something to do or the main thread wakes it.
+  void run() {
+    for (;;) {
+      std::vector<std::shared_ptr<Job>> fresh;
+      std::vector<std::shared_ptr<Job>> dropped;
+      {
+        std::lock_guard lock(mutex);
+        if (stopping) {
+          break;
+        }
+        fresh.swap(incoming);
+        dropped.swap(to_cancel);
+      }
+      for (const auto& job : dropped) {
+        remove(*job);
+      }
+      for (auto& job : fresh) {
+        bool cancelled = false;
+        {
+          std::lock_guard lock(mutex);
+          cancelled = job->cancelled;
+        }
+        if (cancelled) {
+          continue;
+        }
+        if (add(*job)) {
+          running.push_back(std::move(job));
+        } else {
+          finish(*job, CURLE_FAILED_INIT, "cannot start a transfer");
+        }
+      }
+      int still_running = 0;
+      curl_multi_perform(multi, &still_running);
+      int left = 0;
+      while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        if (msg->msg != CURLMSG_DONE) {
+          continue;
+        }
+        auto it = std::find_if(running.begin(), running.end(),
+                               [&](const auto& job) { return job->easy == msg->easy_handle; });
+        if (it == running.end()) {
+          continue;
+        }
+        const std::shared_ptr<Job> job = *it;
+        finish(*job, msg->data.result, nullptr);
+        remove(*job);
+      }
+      curl_multi_poll(multi, nullptr, 0, kIdleWaitMs, nullptr);
+    }
+    while (!running.empty()) {
+      remove(*running.back());
+    }
+  }
+
+  /// Wakes the worker after a hand-over, a drop or the stop.
+  void wake() const {
+    curl_multi_wakeup(multi);
+  }
+};
+
+WebSystem::WebSystem(World& world, WebSystemOptions options) : world_(&world), impl_(std::make_unique<Impl>()) {
+  init_curl_once();
+  impl_->options = options;
+  impl_->multi = curl_multi_init();
+  if (impl_->multi != nullptr) {
+    try {
+      impl_->worker = std::thread([impl = impl_.get()] { impl->run(); });
+    } catch (const std::system_error& e) {
+      world_->log().warning(std::string("web system: cannot start its worker thread (") + e.what() +
+                            "); every request ends as a network error");
+    }
+  }
+}
+
+WebSystem::~WebSystem() {
+  if (impl_->worker.joinable()) {
+    {
+      std::lock_guard lock(impl_->mutex);
+      impl_->stopping = true;
+    }
+    impl_->wake();
+    impl_->worker.join();
+  }
+  for (const auto& job : impl_->jobs) {
+    WebTransfer& t = *job->transfer;
+    if (t.outcome == WebOutcome::Pending) {
+      t.outcome = WebOutcome::NetworkError;
+      t.error = "the web system was shut down";
+    }
+    t.system = nullptr;
+  }
+  if (impl_->multi != nullptr) {
+    curl_multi_cleanup(impl_->multi);
+  }
+}
+
+std::size_t WebSystem::active_count() const {
+  return impl_->jobs.size();
+}
+
+void WebSystem::start(const std::shared_ptr<WebTransfer>& transfer) {
+  assert(transfer && transfer->system == nullptr && "a transfer is started once");
+  if (!impl_->worker.joinable()) {
     transfer->outcome = WebOutcome::NetworkError;
     transfer->error = "cannot start a transfer";
-    world_->log().warning("web request for '" + transfer->url + "' cannot be sent: " + transfer->error);
+    world_->log().warning("web request for '" + clipped_for_log(transfer->url) +
+                          "' cannot be sent: " + transfer->error);
     world_->record("http", {{"url", transfer->url}, {"outcome", outcome_name(transfer->outcome)}, {"status", 0}});
     return;
   }
+  auto job = std::make_shared<Impl::Job>();
+  job->url = transfer->url;
+  job->owner = impl_.get();
+  job->transfer = transfer;
   transfer->system = this;
-  impl_->running.push_back(std::move(r));
+  impl_->jobs.push_back(job);
+  {
+    std::lock_guard lock(impl_->mutex);
+    impl_->incoming.push_back(std::move(job));
+  }
+  impl_->wake();
 }
 
 void WebSystem::cancel(WebTransfer& transfer) {
-  if (Impl::Running* r = impl_->find(transfer); r != nullptr) {
-    impl_->drop(r);
+  auto it = std::find_if(impl_->jobs.begin(), impl_->jobs.end(),
+                         [&](const auto& job) { return job->transfer.get() == &transfer; });
+  if (it == impl_->jobs.end()) {
+    return;
   }
+  std::shared_ptr<Impl::Job> job = *it;
+  impl_->jobs.erase(it);
+  transfer.system = nullptr;
+  {
+    std::lock_guard lock(impl_->mutex);
+    job->cancelled = true;
+    job->received.clear();
+    if (!job->finished) {
+      impl_->to_cancel.push_back(job);
+    }
+  }
+  impl_->wake();
 }
 
 void WebSystem::poll() {
   Impl& s = *impl_;
-  if (s.running.empty()) {
+  if (s.jobs.empty()) {
     return;
   }
-  s.taken_this_poll = 0;
-  // Unpausing may deliver the held-back piece at once, within the call.
-  for (std::size_t i = 0; i < s.running.size(); ++i) {
-    Impl::Running* r = s.running[i].get();
-    if (r->paused && s.taken_this_poll < s.options.bytes_per_poll) {
-      r->paused = false;
-      curl_easy_pause(r->easy, CURLPAUSE_CONT);
-    }
-  }
-  int still_running = 0;
-  curl_multi_perform(s.multi, &still_running);
-
-  int left = 0;
-  while (CURLMsg* msg = curl_multi_info_read(s.multi, &left)) {
-    if (msg->msg != CURLMSG_DONE) {
-      continue;
-    }
-    auto it =
-        std::find_if(s.running.begin(), s.running.end(), [&](const auto& p) { return p->easy == msg->easy_handle; });
-    if (it == s.running.end()) {
-      continue;
-    }
-    Impl::Running* r = it->get();
-    WebTransfer& t = *r->transfer;
-    const CURLcode code = msg->data.result;
-    curl_easy_getinfo(r->easy, CURLINFO_RESPONSE_CODE, &t.status);
-    if (code == CURLE_OK) {
-      t.outcome = t.status >= 400 ? WebOutcome::HttpError : WebOutcome::Body;
-    } else {
-      t.outcome = WebOutcome::NetworkError;
-      if (r->too_large || code == CURLE_FILESIZE_EXCEEDED) {
-        t.error = "the answer is larger than " + std::to_string(s.options.max_body_bytes) + " bytes";
+  std::vector<std::shared_ptr<Impl::Job>> ended;
+  {
+    std::lock_guard lock(s.mutex);
+    std::size_t budget = s.options.bytes_per_poll;
+    for (const auto& job : s.jobs) {
+      std::string& body = job->transfer->body;
+      const std::size_t take = std::min(job->received.size(), budget);
+      if (take == job->received.size()) {
+        if (body.empty()) {
+          body.swap(job->received);  // no copy for an answer that arrived within the budget
+        } else {
+          body += job->received;
+        }
+        job->received.clear();
       } else {
-        t.error = r->error[0] != '\0' ? r->error : curl_easy_strerror(code);
+        body.append(job->received, 0, take);
+        job->received.erase(0, take);
+      }
+      budget -= take;
+      if (job->finished && job->received.empty()) {
+        ended.push_back(job);
       }
     }
+  }
+  for (const auto& job : ended) {
+    WebTransfer& t = *job->transfer;
+    t.status = job->status;
+    const bool cut = job->too_large || job->code == CURLE_FILESIZE_EXCEEDED;
+    if (job->code == CURLE_OK || (cut && t.status > 0)) {
+      // An answer that went past the cap still arrived: its status stands, and it is marked cut.
+      t.outcome = t.status >= 400 ? WebOutcome::HttpError : WebOutcome::Body;
+      t.truncated = cut;
+      if (cut) {
+        t.error = "the answer is longer than " + std::to_string(s.options.max_body_bytes) + " bytes";
+        world_->log().warning("web answer from '" + clipped_for_log(t.url) + "' is longer than " +
+                              std::to_string(s.options.max_body_bytes) + " bytes; kept only its first " +
+                              std::to_string(t.body.size()));
+      }
+    } else {
+      t.outcome = WebOutcome::NetworkError;
+      t.error = job->error;
+    }
+    t.system = nullptr;
+    std::erase(s.jobs, job);
     world_->record("http", {{"url", t.url}, {"outcome", outcome_name(t.outcome)}, {"status", t.status}});
-    s.drop(r);
   }
 }
 

@@ -17,6 +17,7 @@ struct WebTransfer {
   long status = 0;
   std::string body;
   std::string error;
+  bool truncated = false;  ///< the body was cut at the size cap
   bool sent = false;
   WebSystem* system = nullptr;  ///< set while the transfer runs
 };

@@ -231,6 +231,29 @@ TEST_F(TrackFixture, NonFiniteSpeedIsRefused) {
   EXPECT_NE(w.log().lines().back().text.find("'Rider Carrier'"), std::string::npos);
 }
 
+TEST_F(TrackFixture, EverySpeedChangeIsTracedWithTheObjectAndTheNewValue) {
+  std::vector<nlohmann::json> traced;
+  w.trace().set_listener([&](const nlohmann::json& line) {
+    if (line["event"] == "follow_speed") {
+      traced.push_back(line);
+    }
+  });
+  run_frame(w);
+  follower->set_follow_speed(12.0F);
+  follower->set_follow_speed(12.0F);  // no change, nothing to trace
+  run_frame(w);
+  follower->set_follow_speed(std::numeric_limits<float>::infinity());  // refused, so unchanged
+  follower->set_follow_speed(-2.5F);
+  follower->set_follow_speed(0.0F);
+  ASSERT_EQ(traced.size(), 3U);
+  const std::vector<std::pair<std::uint64_t, float>> want = {{1, 12.0F}, {2, -2.5F}, {2, 0.0F}};
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(traced[i]["frame"], want[i].first) << i;
+    EXPECT_EQ(traced[i]["object"], "Rider Carrier") << i;
+    EXPECT_EQ(traced[i]["value"].get<float>(), want[i].second) << i;
+  }
+}
+
 TEST(PathFollower, TurnsAlongTheDirectionOfTravel) {
   // Each case: a two-point path and the Euler angles the follower takes on it.
   struct Case {

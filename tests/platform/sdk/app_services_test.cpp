@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <thread>
 
 #include "platform/sdk/analytics_sdk.hpp"
@@ -65,12 +66,35 @@ TEST(UrlOpener, OnlyHttpAndHttpsAddressesAreOpened) {
     bool opened;
   };
   const Case cases[] = {
-      {"https://example.com/privacy", true}, {"http://example.com", true},
-      {"HTTPS://EXAMPLE.COM/P?q=1", true},   {"hTtP://example.com", true},
-      {"ftp://example.com/file", false},     {"file:///etc/passwd", false},
-      {"javascript:alert(1)", false},        {"mailto:someone@example.com", false},
-      {"httpx://example.com", false},        {"https", false},
-      {" https://example.com", false},       {"", false},
+      {"https://example.com/privacy", true},
+      {"http://example.com", true},
+      {"HTTPS://EXAMPLE.COM/P?q=1", true},
+      {"hTtP://example.com", true},
+      {"ftp://example.com/file", false},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"mailto:someone@example.com", false},
+      {"httpx://example.com", false},
+      {"https", false},
+      {" https://example.com", false},
+      {"", false},
+      // No host: a desktop opener may read what follows the scheme as a local path.
+      {"http:", false},
+      {"http:/etc/passwd", false},
+      {"https:etc/passwd", false},
+      {"http://", false},
+      {"https:///etc/passwd", false},
+      {"http://?q=1", false},
+      {"http://#top", false},
+      {"http://user@/x", false},
+      {"http://:8080/x", false},
+      {"http://[]/x", false},
+      {"http://[::1/x", false},
+      {"http:\\\\example.com", false},
+      {"http://[::1]:8080/x", true},
+      {"http://user:pw@example.com:8080/p", true},
+      {"https://example.com?q", true},
+      {"https://example.com#f", true},
   };
   World world;
   world.log().set_quiet(true);
@@ -145,6 +169,100 @@ TEST(UrlOpener, TheAddressReachesTheDesktopOpenerAsOneArgumentWithNoShell) {
   EXPECT_EQ(fake.arguments(), "1\n" + url + "\n");
   EXPECT_FALSE(fs::exists(fake.dir() + "/pwned"));
   EXPECT_TRUE(world.log().lines().empty());
+}
+
+TEST(UrlOpener, ALongRefusedAddressIsCutInItsWarning) {
+  World world;
+  world.log().set_quiet(true);
+  UrlOpener opener(world);
+  const std::string url = "file:///" + std::string(200 * 1024, 'p');
+  EXPECT_FALSE(opener.open(url));
+  ASSERT_EQ(world.log().lines().size(), 1U);
+  const std::string& text = world.log().lines()[0].text;
+  EXPECT_LT(text.size(), 400U);
+  EXPECT_NE(text.find("'file:///ppp"), std::string::npos) << text;
+  EXPECT_NE(text.find("(" + std::to_string(url.size()) + " bytes)"), std::string::npos) << text;
+}
+
+/// PATH set to one empty folder, so that no desktop opener can be found.
+class NoOpenerOnPath {
+ public:
+  NoOpenerOnPath() {
+    std::string pattern = (fs::temp_directory_path() / "glide-no-opener-XXXXXX").string();
+    dir_ = ::mkdtemp(pattern.data());
+    if (const char* path = std::getenv("PATH"); path != nullptr) {
+      old_path_ = path;
+    }
+    ::setenv("PATH", dir_.c_str(), 1);
+  }
+  NoOpenerOnPath(const NoOpenerOnPath&) = delete;
+  NoOpenerOnPath& operator=(const NoOpenerOnPath&) = delete;
+  NoOpenerOnPath(NoOpenerOnPath&&) = delete;
+  NoOpenerOnPath& operator=(NoOpenerOnPath&&) = delete;
+  ~NoOpenerOnPath() {
+    ::setenv("PATH", old_path_.c_str(), 1);
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+ private:
+  std::string dir_;
+  std::string old_path_;
+};
+
+TEST(UrlOpener, OnlyWhatTheSystemLaunchedIsTraced) {
+  struct Case {
+    const char* name;
+    std::string url;
+    bool opener_on_path;
+  };
+  // One argument of more than 128 KiB is more than Linux lets a program be started with.
+  const std::string huge = "https://example.com/" + std::string(200 * 1024, 'q');
+  const Case cases[] = {
+      {"no opener installed", "https://example.com/privacy", false},
+      {"address too long to launch", huge, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<FakeOpener> fake;
+    std::optional<NoOpenerOnPath> none;
+    if (c.opener_on_path) {
+      fake.emplace();
+    } else {
+      none.emplace();
+    }
+    World world;
+    world.log().set_quiet(true);
+    std::vector<nlohmann::json> lines;
+    watch(world, "open_url", lines);
+    UrlOpener opener(world, true);
+    EXPECT_FALSE(opener.open(c.url));
+    EXPECT_TRUE(lines.empty());
+    ASSERT_EQ(world.log().lines().size(), 1U);
+    const std::string& text = world.log().lines()[0].text;
+    EXPECT_NE(text.find("cannot open '"), std::string::npos) << text;
+    EXPECT_LT(text.size(), 400U);
+  }
+}
+
+TEST(UrlOpener, AnOpenerThatFailsIsReportedWhenItEnds) {
+  FakeOpener fake;
+  // The stand-in opener ends with the status xdg-open gives when the desktop has no browser.
+  std::ofstream(fake.dir() + "/xdg-open") << "#!/bin/sh\nexit 3\n";
+  World world;
+  world.log().set_quiet(true);
+  std::vector<nlohmann::json> lines;
+  watch(world, "open_url", lines);
+  UrlOpener opener(world, true);
+  ASSERT_TRUE(opener.open("https://example.com/privacy"));
+  EXPECT_EQ(lines.size(), 1U) << "it was launched";
+  for (int i = 0; i < 1000 && world.log().lines().empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    opener.tick(0.005);
+  }
+  ASSERT_EQ(world.log().lines().size(), 1U);
+  EXPECT_EQ(world.log().lines()[0].text,
+            "the desktop could not open 'https://example.com/privacy' (xdg-open exit status 3)");
 }
 
 TEST(UrlOpener, NothingIsStartedUnlessRealOpeningIsOn) {

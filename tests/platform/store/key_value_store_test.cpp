@@ -8,14 +8,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "store_lock.hpp"
 
 namespace glide::platform {
 namespace {
@@ -45,6 +49,32 @@ bool any_warning_mentions(World& world, const std::string& text) {
     }
   }
   return false;
+}
+
+std::size_t warnings_mentioning(World& world, const std::string& text) {
+  std::size_t n = 0;
+  for (const LogLine& line : world.log().lines()) {
+    n += line.level == LogLevel::Warning && line.text.find(text) != std::string::npos ? 1 : 0;
+  }
+  return n;
+}
+
+/// What another reader of the file sees under `key`: only what was committed.
+std::optional<std::int64_t> value_in_file(const std::string& file, const std::string& key) {
+  sqlite3* db = nullptr;
+  std::optional<std::int64_t> value;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &stmt, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(stmt) == SQLITE_ROW) {
+        value = sqlite3_column_int64(stmt, 0);
+      }
+    }
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close(db);
+  return value;
 }
 
 std::size_t warning_count(World& world) {
@@ -376,6 +406,297 @@ TEST_F(StoreTest, AProcessKilledWhileWritingKeepsEveryAcknowledgedWrite) {
   EXPECT_GE(store.get_int("last"), acknowledged);
   for (std::int32_t i = 1; i <= acknowledged; ++i) {
     ASSERT_EQ(store.get_int("k" + std::to_string(i), -1), i) << "acknowledged write " << i << " is lost";
+  }
+}
+
+/// Collects the store events of a world's trace.
+std::vector<std::pair<std::string, int>>& watch_stores(World& world, std::vector<std::pair<std::string, int>>& out) {
+  world.trace().set_listener([&out](const nlohmann::json& line) {
+    if (line["event"] == "store") {
+      out.emplace_back(line["key"].get<std::string>(), line["value"].get<int>());
+    }
+  });
+  return out;
+}
+
+using Writes = std::vector<std::pair<std::string, int>>;
+
+TEST_F(StoreTest, AWriteALockKeepsOutIsKeptInMemoryAndCommittedOnceTheLockGoes) {
+  Writes stored;
+  watch_stores(*world_, stored);
+  KeyValueStore store(*world_, file());
+  store.set_int("Level", 3);
+  ASSERT_EQ(stored, (Writes{{"Level", 3}}));
+
+  glide::testing::StoreLock lock(file());
+  ASSERT_TRUE(lock.held()) << lock.answer();
+  store.set_int("Level", 4);
+  store.set_int("LevelFailads", 1);
+  store.set_int("Level", 5);
+  EXPECT_EQ(stored, (Writes{{"Level", 3}})) << "nothing is traced before it is committed";
+  EXPECT_EQ(store.get_int("Level"), 5) << "reads return what was asked for";
+  EXPECT_TRUE(store.has_key("LevelFailads"));
+  EXPECT_EQ(store.pending_count(), 2U);
+  for (int frame = 0; frame < 5; ++frame) {
+    store.tick();
+  }
+  EXPECT_EQ(stored.size(), 1U);
+  EXPECT_EQ(value_in_file(file(), "Level"), 3);
+  EXPECT_EQ(value_in_file(file(), "LevelFailads"), std::nullopt);
+  EXPECT_EQ(warning_count(*world_), 1U) << "one warning, not one per write or retry";
+  EXPECT_TRUE(any_warning_mentions(*world_, "store '" + file() + "' is locked by another program"));
+
+  lock.release();
+  store.tick();
+  EXPECT_EQ(stored, (Writes{{"Level", 3}, {"LevelFailads", 1}, {"Level", 5}}));
+  EXPECT_EQ(value_in_file(file(), "Level"), 5);
+  EXPECT_EQ(value_in_file(file(), "LevelFailads"), 1);
+  EXPECT_EQ(store.pending_count(), 0U);
+  store.tick();
+  EXPECT_EQ(stored.size(), 3U) << "a value is committed once";
+
+  // A later spell of being locked is reported again, once.
+  glide::testing::StoreLock again(file());
+  ASSERT_TRUE(again.held()) << again.answer();
+  store.set_int("Level", 6);
+  store.set_int("Level", 7);
+  EXPECT_EQ(warning_count(*world_), 2U);
+  again.release();
+  store.set_int("CHECKED_STs", 1);  // the next write takes what was kept along
+  EXPECT_EQ(stored, (Writes{{"Level", 3}, {"LevelFailads", 1}, {"Level", 5}, {"Level", 7}, {"CHECKED_STs", 1}}));
+}
+
+TEST_F(StoreTest, WhatALockKeptOutIsCommittedAtCloseOrReportedLost) {
+  struct Case {
+    const char* name;
+    bool released_before_close;
+    std::optional<std::int64_t> in_file;
+  };
+  const Case cases[] = {
+      {"the lock is gone by then", true, 4},
+      {"the lock outlasts the wait at close", false, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World& world = restart();
+    Writes stored;
+    watch_stores(world, stored);
+    std::optional<glide::testing::StoreLock> lock;
+    {
+      KeyValueStore store(world, file());
+      store.set_int("Level", 3);
+      lock.emplace(file());
+      ASSERT_TRUE(lock->held()) << lock->answer();
+      store.set_int("Level", 4);
+      if (c.released_before_close) {
+        lock->release();
+      }
+    }
+    lock.reset();
+    EXPECT_EQ(value_in_file(file(), "Level"), c.in_file);
+    if (c.released_before_close) {
+      EXPECT_EQ(stored, (Writes{{"Level", 3}, {"Level", 4}}));
+    } else {
+      EXPECT_EQ(stored, (Writes{{"Level", 3}}));
+      EXPECT_TRUE(any_warning_mentions(world, "could not be written before closing and are lost: Level=4"));
+    }
+  }
+}
+
+/// A store file as the game leaves it, with the player's keys.
+void write_player_store(const std::string& path) {
+  World world;
+  world.log().set_quiet(true);
+  KeyValueStore store(world, path);
+  store.set_int("Level", 4);
+  store.set_int("CHECKED_STs", 1);
+  store.set_int("LevelFailads", 2);
+}
+
+/// Runs SQL on a file with a plain connection.
+void run_sql(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+/// Points the header's free list at a page past the end: the integrity check fails, the pages
+/// of the table are untouched.
+void break_free_list(const std::string& path) {
+  std::string bytes = read_bytes(path);
+  ASSERT_GE(bytes.size(), 100U);
+  const unsigned char bad[8] = {0, 0, 0x27, 0x0f, 0, 0, 0, 5};  // trunk page 9999, 5 pages
+  bytes.replace(32, 8, reinterpret_cast<const char*>(bad), 8);
+  write_bytes(path, bytes);
+}
+
+/// Fills the page that holds the table (page 2, the first table made) with noise.
+void break_table_page(const std::string& path) {
+  std::string bytes = read_bytes(path);
+  const std::size_t page = (static_cast<unsigned char>(bytes[16]) << 8U) | static_cast<unsigned char>(bytes[17]);
+  ASSERT_GE(bytes.size(), 2 * page);
+  for (std::size_t i = 0; i < page; ++i) {
+    bytes[page + i] = static_cast<char>((i * 7919 + 13) & 0xffU);
+  }
+  write_bytes(path, bytes);
+}
+
+TEST_F(StoreTest, ADamagedStoreCarriesOverWhatItsTableStillHolds) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> make;
+    Writes carried;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"free list broken, table intact",
+       [](const std::string& f) {
+         write_player_store(f);
+         break_free_list(f);
+       },
+       {{"CHECKED_STs", 1}, {"Level", 4}, {"LevelFailads", 2}},
+       "carried over 3 value(s) read back from it (CHECKED_STs, Level, LevelFailads)"},
+      {"the table's page broken",
+       [](const std::string& f) {
+         write_player_store(f);
+         break_table_page(f);
+       },
+       {},
+       "nothing could be read back from it (database disk image is malformed)"},
+      {"rows of the wrong kind are left behind",
+       [](const std::string& f) {
+         run_sql(f,
+                 "CREATE TABLE kv (key PRIMARY KEY, value); INSERT INTO kv VALUES ('Level', 6), ('name', 'text'), "
+                 "('big', 1099511627776), (x'00ff', 1), ('fraction', 2.5), (7, 7);");
+         break_free_list(f);
+       },
+       {{"Level", 6}},
+       "carried over 1 value(s) read back from it (Level)"},
+      {"a view in place of the table is not run",
+       [](const std::string& f) {
+         run_sql(f,
+                 "CREATE VIEW kv AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+                 "SELECT 'k' || i AS key, i AS value FROM n;");
+         break_free_list(f);
+       },
+       {},
+       "nothing could be read back from it (its 'kv' is a view, not a table)"},
+      {"not a database at all",
+       [](const std::string& f) { write_bytes(f, std::string(3000, 'g')); },
+       {},
+       "nothing could be read back from it (file is not a database)"},
+      {"more rows than a store of this game holds",
+       [](const std::string& f) {
+         write_player_store(f);
+         run_sql(f,
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n LIMIT 1500) "
+                 "INSERT INTO kv SELECT printf('k%04d', i), i FROM n;");
+         break_free_list(f);
+       },
+       [] {
+         // The first 1000 in the table's key order: the player's three keys, then k0001 on.
+         Writes first{{"CHECKED_STs", 1}, {"Level", 4}, {"LevelFailads", 2}};
+         for (int i = 1; first.size() < 1000; ++i) {
+           char key[16];
+           std::snprintf(key, sizeof key, "k%04d", i);
+           first.emplace_back(key, i);
+         }
+         return first;
+       }(),
+       "carried over 1000 value(s) read back from it (CHECKED_STs, Level, LevelFailads, k0001, "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm", ".corrupt-1", ".corrupt-1-wal", ".corrupt-1-shm"}) {
+      fs::remove(file() + suffix, ec);
+    }
+    c.make(file());
+    const std::string damaged = read_bytes(file());
+    World& world = restart();
+    Writes stored;
+    watch_stores(world, stored);
+    {
+      KeyValueStore store(world, file());
+      EXPECT_TRUE(store.persistent());
+      EXPECT_EQ(warnings_mentioning(world, "'" + file() + "' is not a valid store"), 1U);
+      EXPECT_TRUE(any_warning_mentions(world, "kept it as '" + file() + ".corrupt-1'"));
+      EXPECT_TRUE(any_warning_mentions(world, c.warning))
+          << (world.log().lines().empty() ? "" : world.log().lines().front().text);
+      EXPECT_EQ(stored, c.carried) << "what is carried over is committed, and traced";
+      for (const auto& [key, value] : c.carried) {
+        EXPECT_EQ(store.get_int(key), value) << key;
+      }
+      EXPECT_EQ(store.pending_count(), 0U);
+    }
+    EXPECT_TRUE(read_bytes(file() + ".corrupt-1") == damaged) << "the damaged file is only read";
+    EXPECT_FALSE(fs::exists(file() + ".corrupt-1-shm"));
+    KeyValueStore again(restart(), file());
+    EXPECT_EQ(warning_count(*world_), 0U) << "the fresh store is sound";
+    for (const auto& [key, value] : c.carried) {
+      EXPECT_EQ(again.get_int(key), value) << key;
+    }
+  }
+}
+
+/// Sets the process's umask for the length of a test.
+class ScopedUmask {
+ public:
+  explicit ScopedUmask(mode_t mask) : old_(::umask(mask)) {}
+  ScopedUmask(const ScopedUmask&) = delete;
+  ScopedUmask& operator=(const ScopedUmask&) = delete;
+  ScopedUmask(ScopedUmask&&) = delete;
+  ScopedUmask& operator=(ScopedUmask&&) = delete;
+  ~ScopedUmask() { ::umask(old_); }
+
+ private:
+  mode_t old_;
+};
+
+TEST_F(StoreTest, AFolderTheGameMakesIsPrivateAndAnOpenOneItFindsIsReported) {
+  struct Case {
+    const char* name;
+    std::optional<unsigned> existing;  ///< mode of a folder that is already there
+    mode_t umask;
+    unsigned mode_after;
+    bool warned;
+  };
+  const Case cases[] = {
+      {"made, usual umask", std::nullopt, 022, 0700, false},
+      {"made, no umask", std::nullopt, 0, 0700, false},
+      {"made, umask that takes the owner's write right", std::nullopt, 0277, 0700, false},
+      {"found private", 0700U, 022, 0700, false},
+      {"found readable by all", 0755U, 022, 0755, false},
+      {"found writable by its group", 0775U, 022, 0775, false},
+      {"found writable by every user", 0777U, 022, 0777, true},
+      {"found writable by every user, sticky", 01777U, 022, 01777, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string data = dir_ + "/case" + std::to_string(n++) + "/glidelane";
+    if (c.existing) {
+      fs::create_directories(data);
+      ::chmod(data.c_str(), *c.existing);
+      // A damaged file too, so that the store opens the folder's file twice.
+      write_bytes(data + "/store.db", std::string(3000, 'g'));
+    }
+    World& world = restart();
+    {
+      ScopedUmask mask(c.umask);
+      KeyValueStore store(world, KeyValueStore::default_path(data));
+      EXPECT_TRUE(store.persistent());
+      store.set_int("Level", 2);
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(data.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777U, c.mode_after);
+    if (!c.existing) {
+      EXPECT_EQ(mode_of(dir_ + "/case" + std::to_string(n - 1)), 0700U) << "its parents too";
+    }
+    EXPECT_EQ(warnings_mentioning(world, "data folder '" + data + "' is writable by every user"), c.warned ? 1U : 0U);
+    EXPECT_EQ(KeyValueStore(restart(), KeyValueStore::default_path(data)).get_int("Level"), 2);
   }
 }
 

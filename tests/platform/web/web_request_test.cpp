@@ -151,6 +151,21 @@ TEST_F(WebTest, EachWayARequestCanEndIsReportedAndTraced) {
   EXPECT_EQ(web_->active_count(), 0U);
 }
 
+TEST_F(WebTest, TheTransferRunsOffTheMainThreadAndTheAnswerWaitsForAPoll) {
+  TinyHttpServer server({{"/true", webtest::answer(200, "true")}});
+  Fetcher& f = fetch(server.url("/true"));
+  // No frame runs: whatever reaches the server was sent by the web system's own thread.
+  for (int i = 0; i < 2500 && server.requests().empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_EQ(server.requests().size(), 1U);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(f.finished) << "the routine resumes only in a frame, on the main thread";
+  EXPECT_TRUE(http_.empty());
+  ASSERT_TRUE(run_until([&] { return f.finished; }));
+  EXPECT_EQ(f.body, "true");
+}
+
 TEST_F(WebTest, TheUrlIsSentUnchangedWithNothingAdded) {
   TinyHttpServer server({{"/s/abc/state.txt?dl=1&x=%20y", webtest::answer(200, "true")}});
   Fetcher& f = fetch(server.url("/s/abc/state.txt?dl=1&x=%20y"));
@@ -271,18 +286,87 @@ TEST_F(WebLimitsTest, ALargeBodyArrivesInBoundedPiecesOverSeveralFrames) {
   }
 }
 
-TEST_F(WebLimitsTest, ABodyOverTheCapIsANetworkError) {
+TEST_F(WebLimitsTest, AnAnswerOverTheCapArrivesCutNotFailed) {
+  constexpr std::size_t kCap = 256 * 1024;
   const std::string huge = pattern_of(300 * 1024);
-  TinyHttpServer server({{"/sized", webtest::answer(200, huge)}, {"/unsized", webtest::unsized(huge)}});
-  for (const char* target : {"/sized", "/unsized"}) {
-    SCOPED_TRACE(target);
-    WebRequest request(server.url(target));
+  const std::string exact = pattern_of(kCap);
+  TinyHttpServer server({{"/sized", webtest::answer(200, huge)},
+                         {"/unsized", webtest::unsized(huge)},
+                         {"/missing", webtest::answer(404, huge)},
+                         {"/exact", webtest::unsized(exact)}});
+  struct Case {
+    const char* target;
+    WebOutcome outcome;
+    long status;
+    bool truncated;
+  };
+  // A Content-Length over the cap is refused before any body byte; a body without one is cut
+  // where it crosses the cap. Either way the server answered, and its status stands.
+  const Case cases[] = {
+      {"/sized", WebOutcome::Body, 200, true},
+      {"/unsized", WebOutcome::Body, 200, true},
+      {"/missing", WebOutcome::HttpError, 404, true},
+      {"/exact", WebOutcome::Body, 200, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    const std::size_t lines_before = world_.log().lines().size();
+    WebRequest request(server.url(c.target));
     request.start(world_);
     ASSERT_TRUE(run_until([&] { return request.done(); }));
-    EXPECT_TRUE(request.is_network_error());
-    EXPECT_NE(request.error().find("larger than"), std::string::npos) << request.error();
-    EXPECT_LE(request.text().size(), 256U * 1024U);
+    EXPECT_EQ(request.outcome(), c.outcome);
+    EXPECT_EQ(request.status(), c.status);
+    EXPECT_EQ(request.truncated(), c.truncated);
+    if (c.truncated) {
+      EXPECT_NE(request.error().find("longer than 262144 bytes"), std::string::npos) << request.error();
+      EXPECT_LE(request.text().size(), kCap);
+      EXPECT_EQ(request.text(), huge.substr(0, request.text().size())) << "what is kept is the answer's start";
+      ASSERT_EQ(world_.log().lines().size(), lines_before + 1);
+      EXPECT_NE(world_.log().lines().back().text.find(server.url(c.target)), std::string::npos);
+    } else {
+      EXPECT_TRUE(request.text() == exact);
+      EXPECT_TRUE(request.error().empty());
+      EXPECT_EQ(world_.log().lines().size(), lines_before);
+    }
+    const nlohmann::json* line = http_line(server.url(c.target));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ((*line)["outcome"], outcome_name(c.outcome));
   }
+}
+
+/// A short total time-out, so that a server that keeps a transfer alive shows it.
+class WebTimeoutTest : public WebTest {
+ protected:
+  WebTimeoutTest() : WebTest(WebSystemOptions{.total_timeout = std::chrono::milliseconds(300)}) {}
+};
+
+TEST_F(WebTimeoutTest, ATransferStillRunningAtTheTotalTimeOutEndsAsANetworkError) {
+  // A byte every 20 ms is far above the stall limit's rate, so only the total time-out ends it.
+  TinyHttpServer server({{"/trickle", webtest::trickling(std::string(200, 't'), 20)},
+                         {"/silent", webtest::hanging()},
+                         {"/quick", webtest::answer(200, "true")}});
+  struct Case {
+    const char* target;
+    WebOutcome outcome;
+  };
+  const Case cases[] = {
+      {"/trickle", WebOutcome::NetworkError},
+      {"/silent", WebOutcome::NetworkError},
+      {"/quick", WebOutcome::Body},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    Fetcher& f = fetch(server.url(c.target));
+    ASSERT_TRUE(run_until([&] { return f.finished; }));
+    EXPECT_EQ(f.outcome, c.outcome);
+    if (c.outcome == WebOutcome::NetworkError) {
+      EXPECT_NE(f.error.find("timed out"), std::string::npos) << f.error;
+      EXPECT_LT(f.body.size(), 200U) << "the trickle was cut off before its end";
+    } else {
+      EXPECT_EQ(f.body, "true");
+    }
+  }
+  EXPECT_EQ(web_->active_count(), 0U);
 }
 
 }  // namespace

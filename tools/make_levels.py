@@ -402,8 +402,8 @@ def finish_arch(z, banner):
             {"type": "MeshRenderer", "mesh": "box", "mesh_scale": [6, 0.02, 0.6], "color": [0.15, 0.15, 0.2, 1]}]}]}
 
 
-def level(index, spec):
-    course, path_end = build(spec["recipe"], spec["rhythm"], spec["seed"])
+def level(index, design):
+    course, path_end = build(design["recipe"], design["rhythm"], design["seed"])
     met, launches, finish_frame, stop_z = ride(course.pieces, path_end)
     steps, changes = good_run(course.pieces, met)
     seconds = (finish_frame - TITLE_FRAME) * FRAME
@@ -424,28 +424,28 @@ def level(index, spec):
              "PE2": "Confetti Right"}]},
     ]
     for i, (z0, z1) in enumerate(course.grounds):
-        objects.append(ground(f"Ground {i + 1}", z0, z1, spec["ground"]))
-        objects.extend(rails(z0, z1, spec["kerb"]))
+        objects.append(ground(f"Ground {i + 1}", z0, z1, design["ground"]))
+        objects.extend(rails(z0, z1, design["kerb"]))
         if i + 1 < len(course.grounds):
-            objects.extend(gap_posts(z1, spec["kerb"]))
+            objects.extend(gap_posts(z1, design["kerb"]))
     counts = {}
     for prefab, z, x in course.pieces:
         counts[prefab] = counts.get(prefab, 0) + 1
         objects.append({"prefab": prefab, "name": f"{prefab.replace('_', ' ').title()} {counts[prefab]}",
                         "position": [x, 0, z]})
-    objects.append(tilt_sign(spec.get("tilt_z", 16.0), spec["tilt"]))
-    objects.append(finish_arch(stop_z, spec["banner"]))
-    objects.extend(scenery(-10, course.grounds[-1][1] + 10, spec["seed"], spec["palette"]))
+    objects.append(tilt_sign(design.get("tilt_z", 16.0), design["tilt"]))
+    objects.append(finish_arch(stop_z, design["banner"]))
+    objects.extend(scenery(-10, course.grounds[-1][1] + 10, design["seed"], design["palette"]))
     objects.append({"prefab": "level_ui", "name": "Canvas"})
     scene = {
-        "name": spec["name"],
+        "name": design["name"],
         "settings": {
-            "render": {"clear_color": list(spec["sky"]), "ambient": [0.55, 0.55, 0.62], "horizon_haze": 10},
+            "render": {"clear_color": list(design["sky"]), "ambient": [0.55, 0.55, 0.62], "horizon_haze": 10},
             "physics": {"gravity": [0, -25, 0]},
         },
         "objects": objects,
     }
-    slug = f"{index:02d}-{spec['name'].lower().replace(' ', '-')}"
+    slug = f"{index:02d}-{design['name'].lower().replace(' ', '-')}"
     with open(os.path.join(SCENES, slug + ".json"), "w") as f:
         json.dump(scene, f, indent=1)
         f.write("\n")
@@ -518,5 +518,5 @@ if __name__ == "__main__":
     for old in os.listdir(SCENES):
         if old[:2].isdigit() and old[:2] != "00" and old.endswith(".json"):
             os.remove(os.path.join(SCENES, old))
-    for i, spec in enumerate(LEVELS, start=1):
-        level(i, spec)
+    for i, design in enumerate(LEVELS, start=1):
+        level(i, design)

@@ -1,43 +1,274 @@
 #!/usr/bin/env python3
-"""Writes the level scenes (assets/scenes/01-*.json ...) from short layout tables.
+"""Writes the level scenes (assets/scenes/01-*.json ...) and their good-run input scripts
+(tests/levels/01-*.json ...) from short recipes.
 
-The scenes are plain JSON that the game loads; this script is only a convenient way to lay a
-level out along +Z and keep the shared parts (rider, camera, UI, lighting) the same in every
-level. Edit a layout below and run it again: `python3 tools/make_levels.py`.
+A recipe is a list of course pieces (runs of bars and gates, speed pads, jumps over gaps, light
+gates). The builder lays them out along +Z at the level's rhythm; a small model of the ride (the
+path follower's speed, the boost, the launches and where each carries the rider) then works out
+in which frames each skate meets each obstacle, places the stance changes of the good run in the
+middle of the free stretches and refuses a layout whose windows are too tight for a person.
+Edit a recipe below and run it again: `python3 tools/make_levels.py`.
 """
 import json
+import math
 import os
 import random
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCENES = os.path.join(HERE, "..", "assets", "scenes")
+SCRIPTS = os.path.join(HERE, "..", "tests", "levels")
 
 GROUND_WIDTH = 6.0
 
+# --- The ride, as the game plays it (measured headless at 1/60 s frames) ---------------------
+FRAME = 1.0 / 60.0
+STEP = 0.02  # physics step
+SPEED = 5.0  # the follower's starting speed and GAMEMANAGER's playerspeed
+BOOST_FRAMES = 209  # a speed pad's 3.5 s
+TITLE_FRAME = 5  # the good run taps the title button here; the ride starts a frame later
+SKATE_AHEAD = 0.03  # skate centre ahead of the rider's origin
+SKATE_HALF = 0.17  # half the skate's trigger length
+# A launch: the rider's body flies ahead of its carrier, then slides to a stop on the ground.
+# air: steps in the air and metres gained on the carrier; slide: metres gained after landing;
+# settle: frames from the launch until the rider rides with its carrier again.
+LAUNCH = {
+    "ramp": {"air_steps": 33, "air": 6.6, "slide": 5.04, "settle": 115},
+    "spring": {"air_steps": 57, "air": 12.54, "slide": 4.42, "settle": 140},
+}
+# Half the trigger length of each piece along the path.
+HALF_DEPTH = {"obstacle_bar": 0.25, "obstacle_gate": 0.3, "jump_ramp": 0.8, "plank_ramp": 0.8,
+              "spring_pad": 0.8, "twin_springs": 0.8, "speed_pad": 1.0, "obs_marker": 0.2}
+# The stance a piece asks for: "wide" (legs apart), "narrow" (legs together) or none.
+STANCE = {"obstacle_bar": "wide", "obstacle_gate": "narrow", "plank_ramp": "narrow", "twin_springs": "wide"}
 
-def ground(name, z0, z1, color=(0.97, 0.95, 1.0, 1)):
+# The good run's finger: pressed at PRESS_X, moved right to WIDE_X to straddle and back to close
+# the legs (a drag of 0.3 of the screen is well past the widest pose, 0.2).
+PRESS_FRAME = 12
+PRESS_X = 0.35
+WIDE_X = 0.65
+FINGER_Y = 0.3
+MIN_MARGIN = 6  # frames between a stance change and the obstacles on either side of it
+MIN_APART = 9  # frames between two stance changes (0.15 s)
+
+
+class Course:
+    """Lays pieces out along the path, keeping a rough clock so that gaps between pieces are
+    set in seconds of riding (the exact frames come from ride())."""
+
+    def __init__(self, rhythm, seed):
+        self.rhythm = rhythm  # seconds between two obstacles that ask for different stances
+        self.rng = random.Random(seed)
+        self.z = 9.0  # the first piece: ~1.8 s into the ride
+        self.t = self.z / SPEED
+        self.boost_until = -1.0
+        self.offset = 0.0  # how far the launches so far carry the rider ahead of its carrier
+        self.pieces = []  # (prefab, z, x)
+        self.last_piece_t = 0.0
+        self.last_stance_t = 0.0
+        self.grounds = [[-10.0, None]]
+        self.last_stance = None
+
+    def speed(self):
+        return 2 * SPEED if self.t < self.boost_until else SPEED
+
+    def ride(self, seconds):
+        while seconds > 1e-9:
+            step = seconds if self.t >= self.boost_until else min(seconds, self.boost_until - self.t)
+            self.z += self.speed() * step
+            self.t += step
+            seconds -= step
+
+    def add(self, prefab, x=0.0):
+        self.pieces.append((prefab, round(self.z, 2), x))
+        self.last_piece_t = self.t
+
+    def after(self, stance=None, least=0.5):
+        """Rides on until the next piece may come: `least` seconds after the last piece, and for
+        a piece that asks for a stance, the level's rhythm after the last one that asked for the
+        other stance (a little less after one that asked for the same)."""
+        wait = least - (self.t - self.last_piece_t)
+        if stance is not None and self.last_stance is not None:
+            rhythm = self.rhythm if stance != self.last_stance else max(0.45, 0.6 * self.rhythm)
+            wait = max(wait, rhythm - (self.t - self.last_stance_t))
+        if self.pieces:
+            self.ride(max(0.0, wait))
+
+    def asks(self, stance):
+        self.last_stance, self.last_stance_t = stance, self.t
+
+    def obstacle(self, prefab):
+        self.after(STANCE[prefab])
+        self.add(prefab)
+        self.asks(STANCE[prefab])
+
+    def run(self, count, change=0.6):
+        """`count` bars and gates; each one asks for the other stance with probability `change`."""
+        stance = self.last_stance or self.rng.choice(["wide", "narrow"])
+        for i in range(count):
+            if (i > 0 or self.last_stance is not None) and self.rng.random() < change:
+                stance = "narrow" if stance == "wide" else "wide"
+            self.obstacle("obstacle_bar" if stance == "wide" else "obstacle_gate")
+
+    def rest(self, seconds):
+        self.ride(seconds)
+
+    def speed_pad(self):
+        self.after(least=0.6)
+        self.add("speed_pad")
+        self.boost_until = self.t + BOOST_FRAMES * FRAME - 1.2 / self.speed()
+
+    def marker(self):
+        self.after(least=0.4)
+        self.add("obs_marker")
+
+    def jump(self, prefab, gap):
+        """A launch pad near the end of the ground and a gap after it: missed, the rider falls."""
+        kind = "ramp" if "ramp" in prefab else "spring"
+        stance = STANCE.get(prefab)
+        self.after(stance, least=0.8)
+        self.add(prefab)
+        if stance:
+            self.asks(stance)
+        pad = self.z
+        edge = pad + HALF_DEPTH[prefab] + 0.4
+        self.grounds[-1][1] = round(edge, 2)
+        # Where the rider comes down: the carrier rides on while the body flies ahead of it.
+        launch = LAUNCH[kind]
+        air = launch["air_steps"] * STEP
+        take_off = pad + (HALF_DEPTH[prefab] + 0.15 if kind == "ramp" else -HALF_DEPTH[prefab] - 0.2)
+        touch_down = take_off + launch["air"] + self.speed() * air
+        assert touch_down - (edge + gap) > 1.5, f"{prefab} at {pad}: the landing misses the far side"
+        self.grounds.append([round(edge + gap, 2), None])
+        self.ride(max(0.0, take_off - pad) / self.speed())
+        self.ride(launch["settle"] * FRAME)
+        self.offset += launch["air"] + launch["slide"]
+        self.z += launch["air"] + launch["slide"]
+        self.last_piece_t = self.t
+
+    def finish(self, run_out=2.5):
+        self.ride(run_out)
+        path_end = round(self.z - self.offset, 1)
+        self.grounds[-1][1] = round(self.z + 25, 1)
+        return path_end
+
+
+def build(recipe, rhythm, seed):
+    c = Course(rhythm, seed)
+    for item in recipe:
+        name, *args = item.split()
+        if name == "run":
+            c.run(int(args[0]), float(args[1]) if len(args) > 1 else 0.6)
+        elif name == "speed":
+            c.speed_pad()
+        elif name == "obs":
+            c.marker()
+        elif name == "rest":
+            c.rest(float(args[0]))
+        elif name in ("ramp", "plank"):
+            c.jump("jump_ramp" if name == "ramp" else "plank_ramp", float(args[0]) if args else 6.0)
+        elif name in ("spring", "twin"):
+            c.jump("spring_pad" if name == "spring" else "twin_springs", float(args[0]) if args else 10.0)
+        else:
+            raise ValueError(f"unknown recipe item {item!r}")
+    end = c.finish()
+    return c, end
+
+
+def ride(pieces, path_end):
+    """Plays the good run in the model: the frames in which the skates meet each piece, the
+    launches, the frame of the finish and where the rider is then."""
+    carrier, offset, acc = 0.0, 0.0, 0.0
+    boost_left = 0
+    flying = []  # (frames left until settled, offset gained when settled)
+    met = {}  # piece index -> [first frame, last frame]
+    launched = set()
+    boosted = set()
+    launches = []
+    f = TITLE_FRAME
+    while True:
+        f += 1
+        speed = 2 * SPEED if boost_left > 0 else SPEED
+        carrier = min(path_end, carrier + speed * FRAME)
+        boost_left = max(0, boost_left - 1)
+        for item in flying:
+            item[0] -= 1
+        for item in [i for i in flying if i[0] <= 0]:
+            offset += item[1]
+            flying.remove(item)
+        rider = carrier + offset
+        front, back = rider + SKATE_AHEAD + SKATE_HALF, rider + SKATE_AHEAD - SKATE_HALF
+        for i, (prefab, z, _x) in enumerate(pieces):
+            half = HALF_DEPTH[prefab]
+            if front > z - half and back < z + half and not flying:
+                met.setdefault(i, [f, f])[1] = f
+            if prefab == "speed_pad" and front > z - half and i not in boosted:
+                boosted.add(i)
+                boost_left = BOOST_FRAMES
+            kind = "ramp" if "ramp" in prefab else "spring" if "spring" in prefab else None
+            if kind and i not in launched and ((kind == "ramp" and back > z + half) or (kind == "spring" and front > z - half)):
+                launched.add(i)
+                launch = LAUNCH[kind]
+                flying.append([launch["settle"], launch["air"] + launch["slide"]])
+                launches.append((f, kind, i))
+        if carrier >= path_end:
+            return met, launches, f, rider
+
+
+def good_run(pieces, met):
+    """Stance changes in the middle of each free stretch between pieces that ask for different
+    stances; fails loudly where a stretch is too short for a person."""
+    asks = sorted((met[i][0], met[i][1], STANCE[p], p, z) for i, (p, z, _x) in enumerate(pieces) if p in STANCE)
+    steps = [{"frame": TITLE_FRAME, "tap": "TitleButton"}, {"frame": PRESS_FRAME, "press": [PRESS_X, FINGER_Y]}]
+    stance, last_change, changes = "narrow", PRESS_FRAME, []
+    prev_end = PRESS_FRAME
+    for first, last, want, prefab, z in asks:
+        if want != stance:
+            at = (prev_end + first) // 2
+            margin = min(at - prev_end, first - at)
+            assert margin >= MIN_MARGIN, f"{prefab} at {z}: only {margin} frames to change stance"
+            assert at - last_change >= MIN_APART, f"{prefab} at {z}: stance changes {at - last_change} frames apart"
+            steps.append({"frame": at, "drag": [WIDE_X if want == "wide" else PRESS_X, FINGER_Y]})
+            changes.append(at)
+            stance, last_change = want, at
+        prev_end = last
+    # The finish: the player lifts the finger while the rider dances.
+    steps.append({"after": "LC", "frames": 30, "release": True})
+    return steps, changes
+
+
+# --- Scene pieces --------------------------------------------------------------------------
+
+def ground(name, z0, z1, color):
     return {"prefab": "ground", "name": name, "position": [0, -0.5, (z0 + z1) / 2],
             "scale": [GROUND_WIDTH, 1, z1 - z0],
             "overrides": {"": {"components": {"MeshRenderer": {"color": list(color)}}}}}
 
 
-def piece(prefab, name, z, x=0.0):
-    return {"prefab": prefab, "name": name, "position": [x, 0, z]}
-
-
 def rails(z0, z1, color):
     """Low coloured kerbs along both edges of a ground stretch (decoration only)."""
-    length = z1 - z0
     out = []
     for side, x in (("L", -GROUND_WIDTH / 2 - 0.15), ("R", GROUND_WIDTH / 2 + 0.15)):
         out.append({"name": f"Kerb {side} {z0:g}", "position": [x, 0.05, (z0 + z1) / 2],
                     "components": [{"type": "MeshRenderer", "mesh": "box",
-                                    "mesh_scale": [0.3, 0.25, length], "color": list(color)}]})
+                                    "mesh_scale": [0.3, 0.25, z1 - z0], "color": list(color)}]})
+    return out
+
+
+def gap_posts(z, color):
+    """Striped warning posts at the near lip of a gap, so the player sees it coming."""
+    out = []
+    for side, x in (("L", -GROUND_WIDTH / 2 - 0.15), ("R", GROUND_WIDTH / 2 + 0.15)):
+        out.append({"name": f"Gap Post {side} {z:g}", "position": [x, 0, z - 0.2], "components": [
+            {"type": "MeshRenderer", "mesh": "cylinder", "mesh_scale": [0.25, 1.4, 0.25],
+             "mesh_offset": [0, 0.7, 0], "color": list(color)}], "children": [
+            {"name": f"Gap Cap {side} {z:g}", "position": [0, 1.45, 0], "components": [
+                {"type": "MeshRenderer", "mesh": "sphere", "mesh_scale": [0.36, 0.36, 0.36],
+                 "color": [1, 1, 1, 1]}]}]})
     return out
 
 
 def scenery(z0, z1, seed, palette):
-    """Bright props beside the track: pillars, spheres and cones, nothing that collides."""
+    """Bright props beside the track: pillars, spheres, cones and blocks, nothing that collides."""
     rng = random.Random(seed)
     out = []
     z = z0
@@ -45,9 +276,10 @@ def scenery(z0, z1, seed, palette):
     while z < z1:
         for side in (-1, 1):
             x = side * rng.uniform(6.5, 14.0)
-            kind = rng.choice(["pillar", "ball", "cone", "block"])
+            kind = rng.choice(["pillar", "ball", "cone", "block", "tree"])
             color = list(rng.choice(palette)) + [1]
             h = rng.uniform(1.0, 4.5)
+            children = []
             if kind == "pillar":
                 mesh = {"mesh": "cylinder", "mesh_scale": [0.8, h, 0.8], "mesh_offset": [0, h / 2 - 1, 0]}
             elif kind == "ball":
@@ -55,14 +287,42 @@ def scenery(z0, z1, seed, palette):
                 mesh = {"mesh": "sphere", "mesh_scale": [s, s, s], "mesh_offset": [0, s / 2 - 0.6, 0]}
             elif kind == "cone":
                 mesh = {"mesh": "capsule", "mesh_scale": [0.9, h, 0.9], "mesh_offset": [0, h / 2 - 1, 0]}
+            elif kind == "tree":
+                mesh = {"mesh": "cylinder", "mesh_scale": [0.3, h, 0.3], "mesh_offset": [0, h / 2 - 1, 0]}
+                crown = rng.uniform(1.4, 2.2)
+                children = [{"name": f"Crown {i}", "position": [0, h - 1 + crown * 0.35, 0], "components": [
+                    {"type": "MeshRenderer", "mesh": "sphere", "mesh_scale": [crown, crown * 0.9, crown],
+                     "color": list(rng.choice(palette)) + [1]}]}]
             else:
                 mesh = {"mesh": "box", "mesh_scale": [1.4, h, 1.4], "mesh_offset": [0, h / 2 - 1, 0]}
-            out.append({"name": f"Prop {i}", "position": [x, 0, z + rng.uniform(-2, 2)],
-                        "rotation": [0, rng.uniform(0, 90), 0],
-                        "components": [dict({"type": "MeshRenderer", "color": color}, **mesh)]})
+            prop = {"name": f"Prop {i}", "position": [round(x, 2), 0, round(z + rng.uniform(-2, 2), 2)],
+                    "rotation": [0, round(rng.uniform(0, 90), 1), 0],
+                    "components": [dict({"type": "MeshRenderer", "color": color}, **mesh)]}
+            if children:
+                prop["children"] = children
+            out.append(prop)
             i += 1
         z += rng.uniform(7, 11)
     return out
+
+
+def tilt_sign(z, colors):
+    """A floating billboard beside the start that a finger's drag tilts; nothing rides on it."""
+    face, trim = colors
+    return {"name": "Tilt Sign", "position": [-3.7, 2.4, z], "components": [
+        {"type": "MouseRotation", "rotSpeed": 5000, "collided": True, "xClamp": [-20, 20], "zClamp": [-12, 12]}],
+        "children": [
+            {"name": "Sign Board", "components": [
+                {"type": "MeshRenderer", "mesh": "box", "mesh_scale": [0.12, 1.3, 3.4], "color": list(face)}]},
+            {"name": "Sign Stripe", "position": [0.07, 0, 0], "components": [
+                {"type": "MeshRenderer", "mesh": "box", "mesh_scale": [0.04, 0.3, 3.0], "color": list(trim)}]},
+            {"name": "Sign Ball Front", "position": [0, 0, 1.95], "components": [
+                {"type": "MeshRenderer", "mesh": "sphere", "mesh_scale": [0.4, 0.4, 0.4], "color": list(trim)}]},
+            {"name": "Sign Ball Back", "position": [0, 0, -1.95], "components": [
+                {"type": "MeshRenderer", "mesh": "sphere", "mesh_scale": [0.4, 0.4, 0.4], "color": list(trim)}]},
+            {"name": "Sign Shadow", "position": [0, -2.25, 0], "components": [
+                {"type": "MeshRenderer", "mesh": "cylinder", "mesh_scale": [1.2, 0.02, 2.6],
+                 "color": [0.75, 0.75, 0.82, 1]}]}]}
 
 
 def rider():
@@ -128,99 +388,135 @@ RAGDOLL = {
 }
 
 
-def level(index, name, length, layout, palette, ground_color, kerb_color, sky, seed):
+def finish_arch(z, banner):
+    # The rider stops on the stripe, under the banner. The finish camera swings round the dancer
+    # at about 7 m; the posts stand outside that circle, so it never passes close to one.
+    post = {"type": "MeshRenderer", "mesh": "cylinder", "mesh_scale": [0.45, 7.5, 0.45], "mesh_offset": [0, 1.75, 0],
+            "color": [1, 1, 1, 1]}
+    return {"name": "Finish Arch", "position": [0, 0, round(z, 2)], "children": [
+        {"name": "Arch Post L", "position": [-8.2, 0, 0], "components": [dict(post)]},
+        {"name": "Arch Post R", "position": [8.2, 0, 0], "components": [dict(post)]},
+        {"name": "Arch Banner", "position": [0, 5.3, 0], "components": [
+            {"type": "MeshRenderer", "mesh": "box", "mesh_scale": [16.8, 0.9, 0.8], "color": list(banner)}]},
+        {"name": "Finish Stripe", "position": [0, 0.01, 0], "components": [
+            {"type": "MeshRenderer", "mesh": "box", "mesh_scale": [6, 0.02, 0.6], "color": [0.15, 0.15, 0.2, 1]}]}]}
+
+
+def level(index, design):
+    course, path_end = build(design["recipe"], design["rhythm"], design["seed"])
+    met, launches, finish_frame, stop_z = ride(course.pieces, path_end)
+    steps, changes = good_run(course.pieces, met)
+    seconds = (finish_frame - TITLE_FRAME) * FRAME
+    assert 20 <= seconds <= 60, f"level {index}: {seconds:.1f} s of riding"
+    kinds = {p for p, _z, _x in course.pieces}
+    assert index == 1 or {"obstacle_bar", "obstacle_gate"} <= kinds, f"level {index}: no steady stance may finish"
+
     objects = [
         {"name": "Sun", "rotation": [50, -35, 0],
          "components": [{"type": "Light", "color": [1, 0.97, 0.92, 1], "intensity": 1.0}]},
-        {"name": "Track", "components": [{"type": "Path", "points": [[0, 0, 0], [0, 0, length]]}]},
+        {"name": "Track", "components": [{"type": "Path", "points": [[0, 0, 0], [0, 0, path_end]]}]},
         {"name": "Rider Carrier", "components": [
-            {"type": "PathFollower", "path": "Track", "speed": 5,
+            {"type": "PathFollower", "path": "Track", "speed": SPEED,
              "on_end": [{"target": "Rider", "component": "PLAYER", "operation": "lastpoint"}]}],
          "children": [rider()]},
         {"name": "Game Manager", "components": [
-            {"type": "GAMEMANAGER", "playerspeed": 5, "myrot": 180, "PE1": "Confetti Left",
+            {"type": "GAMEMANAGER", "playerspeed": SPEED, "myrot": 180, "PE1": "Confetti Left",
              "PE2": "Confetti Right"}]},
     ]
-    grounds = layout["ground"]
-    for i, (z0, z1) in enumerate(grounds):
-        objects.append(ground(f"Ground {i + 1}", z0, z1, ground_color))
-        objects.extend(rails(z0, z1, kerb_color))
+    for i, (z0, z1) in enumerate(course.grounds):
+        objects.append(ground(f"Ground {i + 1}", z0, z1, design["ground"]))
+        objects.extend(rails(z0, z1, design["kerb"]))
+        if i + 1 < len(course.grounds):
+            objects.extend(gap_posts(z1, design["kerb"]))
     counts = {}
-    for prefab, z, *rest in layout["pieces"]:
+    for prefab, z, x in course.pieces:
         counts[prefab] = counts.get(prefab, 0) + 1
-        objects.append(piece(prefab, f"{prefab.replace('_', ' ').title()} {counts[prefab]}", z,
-                             rest[0] if rest else 0.0))
-    finish_z = layout.get("finish", length)
-    objects.append({"name": "Finish Arch", "position": [0, 0, finish_z], "children": [
-        {"name": "Arch Post L", "position": [-3.2, 0, 0], "components": [
-            {"type": "MeshRenderer", "mesh": "cylinder", "mesh_scale": [0.35, 4, 0.35], "mesh_offset": [0, 2, 0],
-             "color": [1, 1, 1, 1]}]},
-        {"name": "Arch Post R", "position": [3.2, 0, 0], "components": [
-            {"type": "MeshRenderer", "mesh": "cylinder", "mesh_scale": [0.35, 4, 0.35], "mesh_offset": [0, 2, 0],
-             "color": [1, 1, 1, 1]}]},
-        {"name": "Arch Banner", "position": [0, 4, 0], "components": [
-            {"type": "MeshRenderer", "mesh": "box", "mesh_scale": [6.8, 0.8, 0.2], "color": [1.0, 0.42, 0.62, 1]}]},
-        {"name": "Finish Stripe", "position": [0, 0.01, 0], "components": [
-            {"type": "MeshRenderer", "mesh": "box", "mesh_scale": [6, 0.02, 0.6], "color": [0.15, 0.15, 0.2, 1]}]}]})
-    objects.extend(scenery(-10, grounds[-1][1] + 10, seed, palette))
+        objects.append({"prefab": prefab, "name": f"{prefab.replace('_', ' ').title()} {counts[prefab]}",
+                        "position": [x, 0, z]})
+    objects.append(tilt_sign(design.get("tilt_z", 16.0), design["tilt"]))
+    objects.append(finish_arch(stop_z, design["banner"]))
+    objects.extend(scenery(-10, course.grounds[-1][1] + 10, design["seed"], design["palette"]))
     objects.append({"prefab": "level_ui", "name": "Canvas"})
     scene = {
-        "name": name,
+        "name": design["name"],
         "settings": {
-            "render": {"clear_color": list(sky), "ambient": [0.55, 0.55, 0.62], "horizon_haze": 10},
+            "render": {"clear_color": list(design["sky"]), "ambient": [0.55, 0.55, 0.62], "horizon_haze": 10},
             "physics": {"gravity": [0, -25, 0]},
         },
         "objects": objects,
     }
-    path = os.path.join(SCENES, f"{index:02d}-{name.lower().replace(' ', '-')}.json")
-    with open(path, "w") as f:
+    slug = f"{index:02d}-{design['name'].lower().replace(' ', '-')}"
+    with open(os.path.join(SCENES, slug + ".json"), "w") as f:
         json.dump(scene, f, indent=1)
         f.write("\n")
-    print("wrote", os.path.relpath(path))
+    with open(os.path.join(SCRIPTS, slug + ".json"), "w") as f:
+        f.write("[\n" + ",\n".join("  " + json.dumps(s) for s in steps) + "\n]\n")
+    jumps = ", ".join(f"{kind}@{frame}" for frame, kind, _i in launches)
+    print(f"wrote {slug}: {seconds:.1f} s, {len(changes)} stance changes, launches {jumps}, "
+          f"finish at frame {finish_frame}, z {stop_z:.1f}")
 
 
-# "finish" is where the rider stops after a good run (the jumps carry it ahead of its path); the
-# arch stands a little before that, so the camera's swing round the dancer stays clear of it.
-FINISH_BEFORE_STOP = 8.0
+PASTEL = [(1.0, 0.55, 0.7), (0.55, 0.8, 1.0), (1.0, 0.85, 0.4), (0.6, 0.95, 0.7), (0.8, 0.65, 1.0)]
+SUNSET = [(1.0, 0.6, 0.4), (1.0, 0.8, 0.45), (0.95, 0.45, 0.55), (0.7, 0.5, 0.9), (1.0, 0.7, 0.75)]
+OCEAN = [(0.35, 0.75, 0.95), (0.4, 0.95, 0.85), (0.95, 0.95, 0.75), (0.55, 0.6, 1.0), (0.3, 0.85, 0.7)]
+FOREST = [(0.45, 0.8, 0.4), (0.7, 0.9, 0.35), (0.95, 0.75, 0.35), (0.4, 0.65, 0.55), (0.85, 0.95, 0.6)]
+BERRY = [(0.85, 0.3, 0.6), (0.6, 0.35, 0.85), (1.0, 0.55, 0.75), (0.45, 0.5, 0.95), (1.0, 0.8, 0.9)]
 
-LEVEL_1 = {
-    "ground": [(-10, 50), (56, 96), (108, 200)],
-    "pieces": [
-        ("obs_marker", 6), ("speed_pad", 12), ("obstacle_bar", 24), ("obstacle_gate", 34),
-        ("obs_marker", 40), ("jump_ramp", 48.6),
-        ("obstacle_bar", 70), ("speed_pad", 78), ("spring_pad", 93), ("obs_marker", 112),
-        ("obstacle_gate", 122), ("obstacle_bar", 132),
-    ],
-    "finish": 168.5 - FINISH_BEFORE_STOP,
-}
-
-LEVEL_2 = {
-    "ground": [(-10, 40), (47, 90), (104, 210)],
-    "pieces": [
-        ("speed_pad", 10), ("obstacle_gate", 20), ("obstacle_bar", 28), ("obstacle_gate", 33),
-        ("jump_ramp", 38.6), ("obs_marker", 60), ("obstacle_bar", 66), ("speed_pad", 72),
-        ("spring_pad", 87), ("obstacle_bar", 118), ("obstacle_gate", 126), ("obstacle_bar", 134),
-        ("obs_marker", 140),
-    ],
-    "finish": 178.6 - FINISH_BEFORE_STOP,
-}
-
-LEVEL_3 = {
-    "ground": [(-10, 36), (44, 80), (91, 130), (138, 230)],
-    "pieces": [
-        ("obstacle_bar", 12), ("obstacle_gate", 18), ("speed_pad", 24), ("jump_ramp", 34.6),
-        ("obstacle_gate", 58), ("obstacle_bar", 64), ("spring_pad", 77), ("obs_marker", 100),
-        ("obstacle_bar", 106), ("speed_pad", 112), ("jump_ramp", 128.6), ("obstacle_gate", 150),
-        ("obstacle_bar", 158),
-    ],
-    "finish": 210.2 - FINISH_BEFORE_STOP,
-}
+# Each level: its rhythm (seconds between obstacles that ask for different stances: shorter in
+# later levels) and its recipe. "run N [p]": N bars and gates, each switching stance with
+# probability p; "speed": a speed pad; "ramp"/"plank" (narrow stance) and "spring"/"twin" (wide
+# stance) jumps over a gap of the given metres; "obs": a light gate; "rest S": S seconds of riding.
+LEVELS = [
+    {"name": "Sunny Lane", "rhythm": 2.2, "seed": 11, "palette": PASTEL, "ground": (0.97, 0.95, 1.0, 1),
+     "kerb": (1.0, 0.45, 0.62, 1), "sky": (0.62, 0.82, 0.98, 1), "banner": (1.0, 0.42, 0.62, 1),
+     "tilt": ((1.0, 0.85, 0.4, 1), (1.0, 0.45, 0.62, 1)),
+     "recipe": ["obs", "run 2 1", "speed", "run 2 1", "ramp 5", "run 2 1", "spring 8", "obs", "run 2 1"]},
+    {"name": "Candy Hills", "rhythm": 1.8, "seed": 22, "palette": PASTEL, "ground": (1.0, 0.96, 0.92, 1),
+     "kerb": (0.4, 0.75, 1.0, 1), "sky": (0.98, 0.8, 0.86, 1), "banner": (0.4, 0.75, 1.0, 1),
+     "tilt": ((0.6, 0.95, 0.7, 1), (0.4, 0.75, 1.0, 1)),
+     "recipe": ["run 3", "speed", "run 3", "ramp", "obs", "run 3", "spring", "run 3"]},
+    {"name": "Mint Canyon", "rhythm": 1.5, "seed": 33, "palette": PASTEL, "ground": (0.93, 1.0, 0.96, 1),
+     "kerb": (0.55, 0.4, 0.95, 1), "sky": (0.75, 0.95, 0.9, 1), "banner": (0.55, 0.4, 0.95, 1),
+     "tilt": ((1.0, 0.55, 0.7, 1), (0.55, 0.4, 0.95, 1)),
+     "recipe": ["run 4", "ramp", "run 3", "speed", "run 3", "plank", "obs", "run 3", "spring", "run 3"]},
+    {"name": "Sunset Strip", "rhythm": 1.35, "seed": 44, "palette": SUNSET, "ground": (1.0, 0.93, 0.86, 1),
+     "kerb": (0.95, 0.45, 0.35, 1), "sky": (1.0, 0.78, 0.6, 1), "banner": (0.7, 0.5, 0.9, 1),
+     "tilt": ((0.7, 0.5, 0.9, 1), (1.0, 0.85, 0.45, 1)),
+     "recipe": ["run 4", "speed", "run 4", "ramp", "run 3", "twin", "obs", "run 4", "plank", "run 3"]},
+    {"name": "Lagoon Loop", "rhythm": 1.2, "seed": 55, "palette": OCEAN, "ground": (0.9, 0.97, 1.0, 1),
+     "kerb": (0.2, 0.6, 0.9, 1), "sky": (0.55, 0.85, 0.95, 1), "banner": (0.2, 0.6, 0.9, 1),
+     "tilt": ((0.95, 0.95, 0.75, 1), (0.2, 0.6, 0.9, 1)),
+     "recipe": ["run 4", "plank", "run 4", "speed", "run 4", "spring", "obs", "run 4", "twin", "run 4"]},
+    {"name": "Pine Ridge", "rhythm": 1.05, "seed": 66, "palette": FOREST, "ground": (0.95, 0.98, 0.9, 1),
+     "kerb": (0.35, 0.65, 0.3, 1), "sky": (0.7, 0.88, 0.8, 1), "banner": (0.95, 0.6, 0.25, 1),
+     "tilt": ((0.95, 0.75, 0.35, 1), (0.35, 0.65, 0.3, 1)),
+     "recipe": ["run 5", "speed", "run 5", "twin", "run 4", "ramp", "obs", "run 5", "speed", "run 4",
+                "plank", "run 4"]},
+    {"name": "Berry Bay", "rhythm": 0.9, "seed": 77, "palette": BERRY, "ground": (1.0, 0.94, 0.97, 1),
+     "kerb": (0.8, 0.25, 0.55, 1), "sky": (0.9, 0.75, 0.95, 1), "banner": (0.45, 0.5, 0.95, 1),
+     "tilt": ((0.45, 0.5, 0.95, 1), (1.0, 0.8, 0.9, 1)),
+     "recipe": ["run 5", "plank", "run 5", "speed", "run 5", "twin", "obs", "run 5", "spring", "run 5",
+                "speed", "run 5"]},
+    {"name": "Coral Coast", "rhythm": 0.8, "seed": 88, "palette": OCEAN, "ground": (1.0, 0.97, 0.9, 1),
+     "kerb": (0.95, 0.5, 0.45, 1), "sky": (0.6, 0.9, 1.0, 1), "banner": (0.95, 0.5, 0.45, 1),
+     "tilt": ((0.4, 0.95, 0.85, 1), (0.95, 0.5, 0.45, 1)),
+     "recipe": ["run 6", "speed", "run 6", "ramp", "run 5", "twin", "obs", "run 6", "plank", "run 5",
+                "speed", "run 6", "spring", "run 5"]},
+    {"name": "Dusk Dunes", "rhythm": 0.7, "seed": 99, "palette": SUNSET, "ground": (0.98, 0.9, 0.82, 1),
+     "kerb": (0.6, 0.35, 0.75, 1), "sky": (0.95, 0.65, 0.6, 1), "banner": (1.0, 0.8, 0.45, 1),
+     "tilt": ((1.0, 0.8, 0.45, 1), (0.6, 0.35, 0.75, 1)),
+     "recipe": ["run 6", "plank", "run 6", "speed", "run 6", "twin", "run 6", "obs", "speed", "run 6",
+                "ramp", "run 6", "twin", "run 6", "plank", "run 5"]},
+    {"name": "Starlight Summit", "rhythm": 0.6, "seed": 1010, "palette": BERRY, "ground": (0.95, 0.95, 1.0, 1),
+     "kerb": (0.45, 0.4, 0.9, 1), "sky": (0.55, 0.6, 0.9, 1), "banner": (1.0, 0.55, 0.75, 1),
+     "tilt": ((1.0, 0.55, 0.75, 1), (0.45, 0.4, 0.9, 1)),
+     "recipe": ["run 7", "speed", "run 7", "twin", "run 7", "plank", "obs", "run 7", "speed", "run 7",
+                "spring", "run 7", "ramp", "run 7", "twin", "run 6", "speed", "run 7"]},
+]
 
 if __name__ == "__main__":
-    pastel = [(1.0, 0.55, 0.7), (0.55, 0.8, 1.0), (1.0, 0.85, 0.4), (0.6, 0.95, 0.7), (0.8, 0.65, 1.0)]
-    level(1, "Sunny Lane", 140, LEVEL_1, pastel, (0.97, 0.95, 1.0, 1), (1.0, 0.45, 0.62, 1),
-          (0.62, 0.82, 0.98, 1), 11)
-    level(2, "Candy Hills", 150, LEVEL_2, pastel, (1.0, 0.96, 0.92, 1), (0.4, 0.75, 1.0, 1),
-          (0.98, 0.8, 0.86, 1), 22)
-    level(3, "Mint Canyon", 170, LEVEL_3, pastel, (0.93, 1.0, 0.96, 1), (0.55, 0.4, 0.95, 1),
-          (0.75, 0.95, 0.9, 1), 33)
+    for old in os.listdir(SCENES):
+        if old[:2].isdigit() and old[:2] != "00" and old.endswith(".json"):
+            os.remove(os.path.join(SCENES, old))
+    for i, design in enumerate(LEVELS, start=1):
+        level(i, design)

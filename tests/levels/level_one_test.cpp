@@ -10,15 +10,6 @@ namespace {
 
 constexpr const char* kNoDrag = R"([{"frame": 5, "tap": "TitleButton"}])";
 
-/// Level 1 played well: legs apart over the low bars, together through the gates, and the two
-/// jumps taken with both skates. The steps key on the jump log lines, not on fixed frames.
-constexpr const char* kGoodRun = R"([{"frame": 5, "tap": "TitleButton"},
-    {"frame": 150, "press": [0.5, 0.3]}, {"frame": 152, "drag": [0.72, 0.3]},
-    {"frame": 245, "drag": [0.5, 0.3]},
-    {"after": "JUMP", "frames": 10, "drag": [0.72, 0.3]},
-    {"after": "11", "frames": 5, "drag": [0.5, 0.3]},
-    {"after": "111", "frames": 30, "drag": [0.72, 0.3]}])";
-
 int events(const RunRecord& run, const std::string& kind) {
   int n = 0;
   for (const auto& e : run.events) {
@@ -31,50 +22,17 @@ TEST(LevelOne, WithoutADragTheRiderCrashesOnTheFirstBar) {
   const RunRecord run = play_level(1, kNoDrag, 900, fresh_data_dir("nodrag"));
   EXPECT_EQ(run.count("LF"), 1) << run.summary();
   EXPECT_EQ(run.count("LC"), 0) << run.summary();
-  // The crash is at the first low bar, about 24 units along.
-  ASSERT_FALSE(run.log.empty());
-  const auto lf = std::find_if(run.log.begin(), run.log.end(), [](const auto& l) { return l.text == "LF"; });
-  EXPECT_NEAR(run.rider[lf->frame].z, 23.5F, 1.5F);
-}
-
-TEST(LevelOne, AGoodRunStraddlesSqueezesJumpsAndFinishes) {
-  const RunRecord run = play_level(1, kGoodRun, 1500, fresh_data_dir("good"));
-  EXPECT_EQ(run.count("LC"), 1) << run.summary();
-  EXPECT_EQ(run.count("LF"), 0) << run.summary();
-  EXPECT_EQ(run.count("JUMP"), 1) << "one ramp: " << run.summary();
-  EXPECT_EQ(run.count("11"), 1) << "one spring pad: " << run.summary();
-  EXPECT_EQ(events(run, "review"), 0) << "one level end requests no review";
-}
-
-/// Good runs of the other levels, keyed on the jump log lines like level 1's.
-TEST(Levels, EachLevelCanBeFinished) {
-  struct Case {
-    int level;
-    const char* script;
-    int jumps;    // ramps taken
-    int springs;  // spring pads taken
-  };
-  const Case cases[] = {
-      {2, R"([{"frame": 5, "tap": "TitleButton"}, {"frame": 100, "press": [0.5, 0.3]},
-              {"frame": 200, "drag": [0.72, 0.3]}, {"frame": 245, "drag": [0.5, 0.3]},
-              {"after": "JUMP", "frames": 10, "drag": [0.72, 0.3]}, {"after": "111", "frames": 0, "drag": [0.72, 0.3]},
-              {"after": "111", "frames": 40, "drag": [0.5, 0.3]}, {"frame": 800, "drag": [0.72, 0.3]}])",
-       1, 1},
-      // Over level 3's spring pad the legs are only as wide as the bars around it need: wider, the
-      // skates catch the pad they raised right after the launch and it launches them twice.
-      {3, R"([{"frame": 5, "tap": "TitleButton"}, {"frame": 60, "press": [0.5, 0.3]},
-              {"frame": 80, "drag": [0.72, 0.3]}, {"frame": 175, "drag": [0.5, 0.3]},
-              {"after": "111", "frames": 42, "drag": [0.64, 0.3]}, {"after": "JUMP", "frames": 0, "drag": [0.5, 0.3]},
-              {"after": "111", "frames": 30, "drag": [0.72, 0.3]}])",
-       2, 1},
-  };
-  for (const Case& c : cases) {
-    const RunRecord run = play_level(c.level, c.script, 2000, fresh_data_dir("level" + std::to_string(c.level)));
-    EXPECT_EQ(run.count("LC"), 1) << "level " << c.level << ": " << run.summary();
-    EXPECT_EQ(run.count("LF"), 0) << "level " << c.level << ": " << run.summary();
-    EXPECT_EQ(run.count("JUMP"), c.jumps) << "level " << c.level;
-    EXPECT_EQ(run.count("11"), c.springs) << "level " << c.level;
+  // Legs together pass the gates; the crash is where a skate first meets a bar.
+  float first_bar = 1e9F;
+  const nlohmann::json scene = nlohmann::json::parse(read_text(level_scene_file(1)));
+  for (const auto& o : scene["objects"]) {
+    if (o.value("prefab", "") == "obstacle_bar") {
+      first_bar = std::min(first_bar, o["position"][2].get<float>());
+    }
   }
+  ASSERT_GT(run.first("LF"), 0);
+  const float skate_front = run.skates[static_cast<std::size_t>(run.first("LF"))][0].z + 0.17F;
+  EXPECT_NEAR(skate_front, first_bar - 0.25F, 0.25F) << run.summary();
 }
 
 TEST(LevelOne, TimeStandsStillUntilTheTitleButton) {
@@ -115,7 +73,9 @@ std::string flat_level_one() {
 
 TEST(LevelOne, APlainRideWithoutADragReachesTheEndOnce) {
   FixtureAssets assets({{"01-flat.json", flat_level_one()}});
-  const RunRecord run = play_level(1, kNoDrag, 1800, fresh_data_dir("flat"), assets.root().string());
+  RunSetup setup;
+  setup.assets = assets.root().string();
+  const RunRecord run = play_level(1, kNoDrag, 1800, fresh_data_dir("flat"), setup);
   EXPECT_EQ(run.count("LC"), 1) << run.summary();
   EXPECT_EQ(run.count("LF"), 0) << run.summary();
   EXPECT_EQ(events(run, "review"), 0);

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/core/json_text.hpp"
+
 namespace glide::app {
 
 using platform::InputState;
@@ -39,10 +41,8 @@ std::optional<TouchPhase> phase_named(const std::string& s) {
 
 std::optional<InputScript> InputScript::parse(const std::string& text, std::string& error) {
   nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    error = std::string("input script: not JSON: ") + e.what();
+  if (std::string why = platform::parse_json_text(text, doc); !why.empty()) {
+    error = "input script: not JSON: " + why;
     return std::nullopt;
   }
   if (!doc.is_array()) {

@@ -127,7 +127,7 @@ TEST(AnimationAsset, LibraryNamesTheFileOfAMissingOrBrokenAsset) {
   AnimationLibrary::set_asset_root(root);
   std::string error;
   EXPECT_EQ(lib.get("nowhere", error), nullptr);
-  EXPECT_EQ(error, (root / "animation" / "nowhere.json").string() + ": cannot open the file");
+  EXPECT_EQ(error, (root / "animation" / "nowhere.json").string() + ": cannot be read");
   EXPECT_EQ(lib.get("broken", error), nullptr);
   EXPECT_EQ(error.rfind((root / "animation" / "broken.json").string() + ": ", 0), 0U) << error;
   const auto good = lib.get("good", error);

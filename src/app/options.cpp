@@ -80,6 +80,17 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
       }
       return true;
     };
+    // A path given empty would quietly mean the default place; say so instead.
+    auto path = [&](std::string& out) {
+      if (!value(out)) {
+        return false;
+      }
+      if (out.empty()) {
+        error = a + ": expected a path, not an empty text";
+        return false;
+      }
+      return true;
+    };
     auto optional_frame = [&](std::optional<std::uint64_t>& out) {
       std::uint64_t n = 0;
       if (!number(n)) {
@@ -109,13 +120,13 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
         ok = false;
       }
     } else if (a == "--input") {
-      ok = value(o.input_file);
+      ok = path(o.input_file);
     } else if (a == "--trace") {
-      ok = value(o.trace_file);
+      ok = path(o.trace_file);
     } else if (a == "--data-dir") {
-      ok = value(o.data_dir);
+      ok = path(o.data_dir);
     } else if (a == "--assets") {
-      ok = value(o.assets_dir);
+      ok = path(o.assets_dir);
     } else if (a == "--seed") {
       ok = number(o.seed);
     } else if (a == "--screenshot") {

@@ -20,8 +20,11 @@ const std::filesystem::path kTmp = std::filesystem::temp_directory_path() / ("gl
 std::pair<int, std::string> run(const std::string& args) {
   std::filesystem::create_directories(kTmp);
   const std::string err = (kTmp / "stderr.txt").string();
-  const std::string command =
-      "SDL_VIDEODRIVER=offscreen " + std::string(GLIDE_EXECUTABLE) + " " + args + " >/dev/null 2>" + err;
+  // Window runs draw offscreen. The GL driver SDL loads keeps memory at exit that a sanitizer
+  // build would report as leaks of ours; only window runs turn that check off.
+  const bool window = args.find("--headless") == std::string::npos;
+  const std::string env = window ? "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 " : "";
+  const std::string command = env + std::string(GLIDE_EXECUTABLE) + " " + args + " >/dev/null 2>" + err;
   const int status = std::system(command.c_str());
   std::stringstream text;
   text << std::ifstream(err).rdbuf();

@@ -7,6 +7,7 @@
 #include "app/service_overlays.hpp"
 #include "level/level_types.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/core/json_text.hpp"
 #include "platform/ui/ui_system.hpp"
 #include "services/service_types.hpp"
 
@@ -83,7 +84,7 @@ bool check_output_files(const Options& options) {
   }
   // Opened for appending, so a file that is there stays as it is until the run writes it.
   if (std::ofstream out(options.trace_file, std::ios::app); !out) {
-    std::cerr << "glidelane: --trace: cannot write " << options.trace_file << '\n';
+    std::cerr << "glidelane: --trace: cannot write " << platform::printable(options.trace_file, 1000) << '\n';
     return false;
   }
   return true;

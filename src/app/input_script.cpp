@@ -94,7 +94,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
     }
     if (std::string key = unknown_key(s, {"frame", "after", "frames", "press", "drag", "release", "touch", "tap"});
         !key.empty()) {
-      error = where + "unknown key '" + key + "'";
+      error = where + "unknown key '" + platform::printable(key) + "'";
       return std::nullopt;
     }
     const std::string frame_range = "from 0 to " + std::to_string(kMaxFrame);
@@ -159,7 +159,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
       const auto& t = s["touch"];
       if (t.is_object()) {
         if (std::string key = unknown_key(t, {"phase", "pos", "delta"}); !key.empty()) {
-          error = where + "unknown key 'touch." + key + "'";
+          error = where + "unknown key 'touch." + platform::printable(key) + "'";
           return std::nullopt;
         }
       }
@@ -197,14 +197,14 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
 std::optional<InputScript> InputScript::load(const std::string& path, std::string& error) {
   std::ifstream in(path);
   if (!in) {
-    error = "input script " + path + ": cannot be read";
+    error = "input script " + platform::printable(path, 1000) + ": cannot be read";
     return std::nullopt;
   }
   std::stringstream buffer;
   buffer << in.rdbuf();
   auto script = parse(buffer.str(), error);
   if (!script) {
-    error = path + ": " + error;
+    error = platform::printable(path, 1000) + ": " + error;
   }
   return script;
 }
@@ -274,8 +274,8 @@ void InputScript::apply(std::uint64_t frame, const std::vector<platform::LogLine
           release_pending_frame_ = frame + 1;
         } else {
           // Not a malformed script (the object may just be hidden now), but worth saying.
-          std::cerr << "glidelane: input script, step " << next_ + 1 << ": no UI object '" << step.target
-                    << "' on screen at frame " << frame << " to tap\n";
+          std::cerr << "glidelane: input script, step " << next_ + 1 << ": no UI object '"
+                    << platform::printable(step.target) << "' on screen at frame " << frame << " to tap\n";
         }
         break;
     }

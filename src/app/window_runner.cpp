@@ -6,6 +6,7 @@
 
 #include "app/game.hpp"
 #include "app/input_script.hpp"
+#include "platform/core/json_text.hpp"
 #include "platform/gfx/renderer_3d.hpp"
 #include "platform/gfx/window.hpp"
 #include "platform/input/input_state.hpp"
@@ -68,7 +69,7 @@ int run_window(const Options& options) {
       if (shot.frame == frame) {
         if (std::string why = window->screenshot(shot.file); !why.empty()) {
           // A run asked for pictures: one that is not written is a failed run.
-          std::cerr << "glidelane: " << why << '\n';  // it names the file
+          std::cerr << "glidelane: " << platform::printable(why, 1000) << '\n';  // it names the file
           return 1;
         }
       }

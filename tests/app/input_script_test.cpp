@@ -28,6 +28,7 @@ TEST(InputScriptTest, MalformedScriptsNameTheStep) {
       {R"([{"frame": 1, "release": true}, {"frame": 2, "presss": [0, 0]}])", "step 2: unknown key 'presss'"},
       {R"([{"frame": 1, "touch": {"phase": "moved", "pos": [0, 0], "speed": 3}}])",
        "step 1: unknown key 'touch.speed'"},
+      {R"([{"frame": 1, "release": true, "two\nlines": 1}])", "step 1: unknown key 'two?lines'"},
       {R"([{"frame": 4, "after": "LC", "tap": "X"}])",
        "step 1: \"frame\" and \"after\" together; a step runs at one or the other"},
       {R"([{"frame": 4, "frames": 2, "tap": "X"}])", "step 1: \"frames\" counts from an \"after\" line"},
@@ -44,6 +45,7 @@ TEST(InputScriptTest, MalformedScriptsNameTheStep) {
     std::string error;
     EXPECT_FALSE(InputScript::parse(c.text, error)) << c.text;
     EXPECT_NE(error.find(c.want), std::string::npos) << c.text << " -> " << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << c.text << " -> " << error;
   }
 }
 

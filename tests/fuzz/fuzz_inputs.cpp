@@ -11,6 +11,7 @@
 #include "app/input_script.hpp"
 #include "app/options.hpp"
 #include "platform/anim/animation_asset.hpp"
+#include "platform/anim/animation_library.hpp"
 #include "platform/core/json_text.hpp"
 #include "platform/core/world.hpp"
 #include "platform/input/input_state.hpp"
@@ -38,6 +39,8 @@ void one_line(const char* reader, const std::string& line) {
 void register_once() {
   static const bool done = [] {
     app::register_game_types();
+    // Scenes name the real animation controllers; read them from the same assets as the prefabs.
+    platform::AnimationLibrary::set_asset_root(kAssets);
     return true;
   }();
   (void)done;

@@ -173,6 +173,16 @@ std::string parse_json_text(std::string_view text, nlohmann::json& out) {
   return {};
 }
 
+std::string printable(std::string_view text, std::size_t longest) {
+  std::string out(text.substr(0, longest));
+  for (char& c : out) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+      c = '?';
+    }
+  }
+  return text.size() > longest ? out + "..." : out;
+}
+
 std::string read_json_file(const std::filesystem::path& file, nlohmann::json& out) {
   out = nullptr;
   std::ifstream in(file, std::ios::binary);

@@ -21,6 +21,10 @@ inline constexpr std::size_t kMaxJsonBytes = std::size_t{64} << 20U;
 /// integer), nesting deeper than kMaxJsonDepth. `out` is null after a failure.
 std::string parse_json_text(std::string_view text, nlohmann::json& out);
 
+/// Outside text as a one-line message quotes it: control characters (a newline in a key, say)
+/// shown as '?', and cut to `longest` bytes with "..." after.
+std::string printable(std::string_view text, std::size_t longest = 120);
+
 /// Reads and parses a file. Returns "" when it is fine, else one line that starts with the
 /// file's name: it cannot be read, it is too large, or what parse_json_text says.
 std::string read_json_file(const std::filesystem::path& file, nlohmann::json& out);

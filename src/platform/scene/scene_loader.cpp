@@ -17,17 +17,20 @@
 namespace glide::platform {
 
 std::string SceneError::line() const {
+  // Names and keys come from the file; whatever they hold, the report stays one line.
+  constexpr std::size_t kLongestName = 200;
+  constexpr std::size_t kLongestMessage = 1000;
   if (file.empty()) {
-    return message;  // the message names its own file and entry
+    return printable(message, kLongestMessage);  // the message names its own file and entry
   }
-  std::string out = file;
+  std::string out = printable(file, kLongestName);
   if (!object.empty()) {
-    out += ": object '" + object + "'";
+    out += ": object '" + printable(object, kLongestName) + "'";
   }
   if (!field.empty()) {
-    out += ", field '" + field + "'";
+    out += ", field '" + printable(field, kLongestName) + "'";
   }
-  out += ": " + message;
+  out += ": " + printable(message, kLongestMessage);
   return out;
 }
 

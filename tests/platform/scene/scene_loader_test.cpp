@@ -150,6 +150,11 @@ TEST_F(SceneLoaderTest, BadFilesStopTheLoadWithOneLineAndCreateNothing) {
        "05-test.json: bad value at line 1, column 47: number overflow parsing '999"},
       {"nesting past the limit", std::string(R"({"objects": )") + std::string(70, '[') + std::string(70, ']') + "}",
        "05-test.json: line 1, column 76: lists and objects nest deeper than 64 levels"},
+      // Keys and names from the file cannot break the report into lines.
+      {"newline in a key", R"({"objects": [{"name": "A", "two\nlines": 1}]})",
+       "object 'A', field 'two?lines': unknown key"},
+      {"newline in a name", R"({"objects": [{"name": "A\nB", "components": [{"type": "TestTarget", "sped": 1}]}]})",
+       "object 'A?B', field 'TestTarget.sped': unknown field"},
       // Entries that are not objects say where they stand.
       {"entry not an object", R"({"objects": [{"name": "A"}, 5]})",
        "05-test.json: object 'objects[1]': expected an object, not a number"},

@@ -203,7 +203,7 @@ std::optional<SceneError> SceneExpander::expand(const nlohmann::json& obj, int p
                                   : entry;
     nlohmann::json merged;
     std::string prefab_file;
-    if (auto err = instantiate(obj, parent, file, where, prefab_depth, merged, prefab_file)) {
+    if (auto err = instantiate(obj, file, where, prefab_depth, merged, prefab_file)) {
       return err;
     }
     return expand(merged, parent, prefab_file, where, prefab_depth + 1);
@@ -282,10 +282,9 @@ std::optional<SceneError> SceneExpander::expand(const nlohmann::json& obj, int p
   return std::nullopt;
 }
 
-std::optional<SceneError> SceneExpander::instantiate(const nlohmann::json& obj, int parent, const std::string& file,
+std::optional<SceneError> SceneExpander::instantiate(const nlohmann::json& obj, const std::string& file,
                                                      const std::string& where, int prefab_depth, nlohmann::json& merged,
                                                      std::string& prefab_file) {
-  (void)parent;
   if (!obj["prefab"].is_string()) {
     return SceneError{file, where, "prefab", "expected the name of a prefab"};
   }

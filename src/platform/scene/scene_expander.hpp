@@ -88,11 +88,12 @@ class SceneExpander {
  private:
   using Prefab = PrefabCache::Prefab;
 
+  /// Expands one entry (named `entry` where it has no name of its own) below `parent` (-1: top).
   std::optional<SceneError> expand(const nlohmann::json& obj, int parent, const std::string& file,
                                    const std::string& entry, int prefab_depth);
-  std::optional<SceneError> instantiate(const nlohmann::json& obj, int parent, const std::string& file,
-                                        const std::string& where, int prefab_depth, nlohmann::json& merged,
-                                        std::string& prefab_file);
+  /// Reads an instance's prefab and merges the instance's keys and overrides into a copy.
+  std::optional<SceneError> instantiate(const nlohmann::json& obj, const std::string& file, const std::string& where,
+                                        int prefab_depth, nlohmann::json& merged, std::string& prefab_file);
   const Prefab& prefab(const std::string& name);
   [[nodiscard]] std::string parent_path(int parent) const;
   [[nodiscard]] int depth_below(int parent) const;

@@ -1,9 +1,5 @@
 #include "platform/scene/scene_loader.hpp"
 
-#include <algorithm>
-#include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string_view>
 #include <vector>
 

@@ -84,6 +84,9 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
     error = "input script: expected a list of steps";
     return std::nullopt;
   }
+  const std::string frame_range = "from 0 to " + std::to_string(kMaxFrame);
+  const std::string bad_frame = "\"frame\" must be a frame number " + frame_range;
+  const std::string bad_frames = "\"frames\" must be a number of frames " + frame_range;
   InputScript script;
   for (std::size_t i = 0; i < doc.size(); ++i) {
     const auto& s = doc[i];
@@ -97,7 +100,6 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
       error = where + "unknown key '" + platform::printable(key) + "'";
       return std::nullopt;
     }
-    const std::string frame_range = "from 0 to " + std::to_string(kMaxFrame);
     InputStep step;
     if (s.contains("frame") && s.contains("after")) {
       error = where + "\"frame\" and \"after\" together; a step runs at one or the other";
@@ -106,7 +108,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
     if (s.contains("frame")) {
       std::uint64_t frame = 0;
       if (!read_frame(s["frame"], frame)) {
-        error = where + "\"frame\" must be a frame number " + frame_range;
+        error = where + bad_frame;
         return std::nullopt;
       }
       if (s.contains("frames")) {
@@ -120,7 +122,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
         return std::nullopt;
       }
       if (s.contains("frames") && !read_frame(s["frames"], step.frames)) {
-        error = where + "\"frames\" must be a number of frames " + frame_range;
+        error = where + bad_frames;
         return std::nullopt;
       }
       step.after = s["after"].get<std::string>();

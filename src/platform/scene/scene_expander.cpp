@@ -12,9 +12,9 @@ namespace {
 
 /// The transform keys of an object and the values each can sensibly hold.
 struct TransformKey {
-  const char* key;
+  const char* key = nullptr;
   NumberRange range;
-  glm::vec3 SceneNode::*member;
+  glm::vec3 SceneNode::*member = nullptr;
 };
 constexpr TransformKey kTransformKeys[] = {
     {"position", {-1e5, 1e5}, &SceneNode::position},    // world units: far past any level
@@ -104,10 +104,12 @@ std::optional<SceneError> apply_override(nlohmann::json& merged, const std::stri
         }
       }
       if (comp == nullptr) {
-        return SceneError{file, where, field, "no component '" + type + "' at '" + rel + "' to override"};
+        std::string why = "no component '";
+        why.append(type).append("' at '").append(rel).append("' to override");
+        return SceneError{file, where, field, why};
       }
       if (!fields.is_object()) {
-        return SceneError{file, where, field + "." + type, "expected an object of fields"};
+        return SceneError{file, where, std::string(field).append(".").append(type), "expected an object of fields"};
       }
       for (const auto& [f, v] : fields.items()) {
         (*comp)[f] = v;

@@ -19,7 +19,7 @@ namespace {
 class EmptyHooks final : public Component {
  public:
   static constexpr const char* kTypeName = "BenchEmptyHooks";
-  static void describe(TypeBuilder<EmptyHooks>& t) { t.field("value", &EmptyHooks::value); }
+  static void describe(TypeBuilder<EmptyHooks>& t) { t.field("value", &EmptyHooks::value, {-1e6, 1e6}); }
   void update() override { benchmark::ClobberMemory(); }
   void fixed_update() override {}
   void late_update() override {}

@@ -14,6 +14,10 @@ function(glide_target_flags target)
       -fno-sanitize-recover=undefined)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
+  if(GLIDE_FUZZ)
+    # Coverage for the fuzz targets in every library they link; only they link libFuzzer's main.
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
 endfunction()
 
 # glide_module(NAME <name> DIR <dir> DEPS <targets...>): a static library from

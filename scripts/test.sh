@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with warnings as errors and runs every test;
-# then builds and runs the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# then builds and runs the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer;
+# then a third time with clang (sanitizers and fuzzer coverage on), which also runs each fuzz
+# target for GLIDE_FUZZ_SECONDS (default 60), side by side. GLIDE_JOBS caps the build jobs.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
-jobs="$(nproc)"
+jobs="${GLIDE_JOBS:-$(nproc)}"
+fuzz_seconds="${GLIDE_FUZZ_SECONDS:-60}"
 bash "$here/scripts/setup.sh"
 
 # Rendering tests draw offscreen; no display is needed.
@@ -22,3 +25,18 @@ cmake --build "$here/build-asan" -- -j"$jobs"
 echo "== tests with sanitizers"
 ASAN_OPTIONS="abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
   ctest --test-dir "$here/build-asan" --output-on-failure -j"$jobs" --timeout 600
+
+if command -v clang++ >/dev/null 2>&1; then
+  echo "== build with clang (sanitizers, fuzz targets)"
+  cmake -S "$here" -B "$here/build-clang" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIDE_WERROR=ON \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DGLIDE_FUZZ=ON -DGLIDE_BENCH=OFF >/dev/null
+  cmake --build "$here/build-clang" -- -j"$jobs"
+  echo "== tests with clang"
+  ASAN_OPTIONS="abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+    ctest --test-dir "$here/build-clang" --output-on-failure -j"$jobs" --timeout 600
+  echo "== fuzz targets, ${fuzz_seconds} s each"
+  bash "$here/tests/fuzz/run.sh" "$here/build-clang" "$fuzz_seconds"
+else
+  echo "== no clang: the clang pass and the fuzz targets are skipped"
+fi
+echo "== all passed in ${SECONDS} s"

@@ -1,11 +1,13 @@
 #include "app/game.hpp"
 
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 
 #include "app/service_overlays.hpp"
 #include "level/level_types.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/core/json_text.hpp"
 #include "platform/ui/ui_system.hpp"
 #include "services/service_types.hpp"
 
@@ -71,6 +73,18 @@ bool load_input_script(const Options& options, std::optional<InputScript>& scrip
   script = InputScript::load(options.input_file, error);
   if (!script) {
     std::cerr << "glidelane: " << error << '\n';
+    return false;
+  }
+  return true;
+}
+
+bool check_output_files(const Options& options) {
+  if (options.trace_file.empty()) {
+    return true;
+  }
+  // Opened for appending, so a file that is there stays as it is until the run writes it.
+  if (std::ofstream out(options.trace_file, std::ios::app); !out) {
+    std::cerr << "glidelane: --trace: cannot write " << platform::printable(options.trace_file, 1000) << '\n';
     return false;
   }
   return true;

@@ -26,6 +26,9 @@ std::optional<glm::vec2> locate_ui(platform::Engine& engine, const std::string& 
 
 /// Reads the --input script, if any. False, after one line on standard error, when it is bad.
 bool load_input_script(const Options& options, std::optional<InputScript>& script);
+/// Checks that the files a run writes from its start (the trace) can be written. False, after
+/// one line on standard error, when one cannot: that is a bad option.
+bool check_output_files(const Options& options);
 /// Builds the engine and loads the first scene; null, after one line on standard error, when
 /// either fails.
 std::unique_ptr<platform::Engine> start_engine(const Options& options);

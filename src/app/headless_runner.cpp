@@ -13,7 +13,7 @@ constexpr std::uint64_t kDefaultFrames = 3600;
 
 int run_headless(const Options& options) {
   std::optional<InputScript> script;
-  if (!load_input_script(options, script)) {
+  if (!load_input_script(options, script) || !check_output_files(options)) {
     return 2;
   }
   auto engine = start_engine(options);

@@ -1,9 +1,15 @@
 #include "app/input_script.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <initializer_list>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string_view>
+
+#include "platform/core/json_text.hpp"
 
 namespace glide::app {
 
@@ -13,12 +19,43 @@ using platform::TouchPhase;
 
 namespace {
 
-bool read_vec2(const nlohmann::json& v, glm::vec2& out) {
+/// Frame numbers and counts a script may give: over 19 days of frames at 60 per second. Past it
+/// a count would wrap when added to the frame it counts from.
+constexpr std::uint64_t kMaxFrame = 100'000'000;
+/// Viewport positions a step may name: the screen is 0 to 1; a little past its edges is allowed.
+constexpr double kMaxViewport = 10.0;
+/// Touch movement in pixels.
+constexpr double kMaxDelta = 1e5;
+
+bool read_vec2(const nlohmann::json& v, double limit, glm::vec2& out) {
   if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
     return false;
   }
-  out = {v[0].get<float>(), v[1].get<float>()};
-  return std::isfinite(out.x) && std::isfinite(out.y);
+  const double x = v[0].get<double>();
+  const double y = v[1].get<double>();
+  if (!(std::abs(x) <= limit && std::abs(y) <= limit)) {
+    return false;
+  }
+  out = {static_cast<float>(x), static_cast<float>(y)};
+  return true;
+}
+
+bool read_frame(const nlohmann::json& v, std::uint64_t& out) {
+  if (!v.is_number_unsigned() || v.get<std::uint64_t>() > kMaxFrame) {
+    return false;
+  }
+  out = v.get<std::uint64_t>();
+  return true;
+}
+
+/// The first key of `obj` that is not in `known`, or "".
+std::string unknown_key(const nlohmann::json& obj, std::initializer_list<std::string_view> known) {
+  for (const auto& [key, value] : obj.items()) {
+    if (std::find(known.begin(), known.end(), key) == known.end()) {
+      return key;
+    }
+  }
+  return {};
 }
 
 std::optional<TouchPhase> phase_named(const std::string& s) {
@@ -39,16 +76,17 @@ std::optional<TouchPhase> phase_named(const std::string& s) {
 
 std::optional<InputScript> InputScript::parse(const std::string& text, std::string& error) {
   nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    error = std::string("input script: not JSON: ") + e.what();
+  if (std::string why = platform::parse_json_text(text, doc); !why.empty()) {
+    error = "input script: not JSON: " + why;
     return std::nullopt;
   }
   if (!doc.is_array()) {
     error = "input script: expected a list of steps";
     return std::nullopt;
   }
+  const std::string frame_range = "from 0 to " + std::to_string(kMaxFrame);
+  const std::string bad_frame = "\"frame\" must be a frame number " + frame_range;
+  const std::string bad_frames = "\"frames\" must be a number of frames " + frame_range;
   InputScript script;
   for (std::size_t i = 0; i < doc.size(); ++i) {
     const auto& s = doc[i];
@@ -57,20 +95,37 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
       error = where + "expected an object";
       return std::nullopt;
     }
+    if (std::string key = unknown_key(s, {"frame", "after", "frames", "press", "drag", "release", "touch", "tap"});
+        !key.empty()) {
+      error = where + "unknown key '" + platform::printable(key) + "'";
+      return std::nullopt;
+    }
     InputStep step;
+    if (s.contains("frame") && s.contains("after")) {
+      error = where + "\"frame\" and \"after\" together; a step runs at one or the other";
+      return std::nullopt;
+    }
     if (s.contains("frame")) {
-      if (!s["frame"].is_number_unsigned()) {
-        error = where + "\"frame\" must be a frame number";
+      std::uint64_t frame = 0;
+      if (!read_frame(s["frame"], frame)) {
+        error = where + bad_frame;
         return std::nullopt;
       }
-      step.frame = s["frame"].get<std::uint64_t>();
+      if (s.contains("frames")) {
+        error = where + "\"frames\" counts from an \"after\" line; a step at a \"frame\" takes none";
+        return std::nullopt;
+      }
+      step.frame = frame;
     } else if (s.contains("after")) {
-      if (!s["after"].is_string() || (s.contains("frames") && !s["frames"].is_number_unsigned())) {
-        error = where + "\"after\" takes a log text and \"frames\" a number of frames";
+      if (!s["after"].is_string()) {
+        error = where + "\"after\" takes a log text";
+        return std::nullopt;
+      }
+      if (s.contains("frames") && !read_frame(s["frames"], step.frames)) {
+        error = where + bad_frames;
         return std::nullopt;
       }
       step.after = s["after"].get<std::string>();
-      step.frames = s.value("frames", std::uint64_t{0});
     } else {
       error = where + "needs \"frame\" or \"after\"";
       return std::nullopt;
@@ -79,16 +134,16 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
     if (s.contains("press")) {
       ++actions;
       step.action = InputStep::Action::Press;
-      if (!read_vec2(s["press"], step.position)) {
-        error = where + "\"press\" takes [x, y] in viewport units";
+      if (!read_vec2(s["press"], kMaxViewport, step.position)) {
+        error = where + "\"press\" takes [x, y] in viewport units, each from -10 to 10";
         return std::nullopt;
       }
     }
     if (s.contains("drag")) {
       ++actions;
       step.action = InputStep::Action::Drag;
-      if (!read_vec2(s["drag"], step.position)) {
-        error = where + "\"drag\" takes [x, y] in viewport units";
+      if (!read_vec2(s["drag"], kMaxViewport, step.position)) {
+        error = where + "\"drag\" takes [x, y] in viewport units, each from -10 to 10";
         return std::nullopt;
       }
     }
@@ -104,15 +159,21 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
       ++actions;
       step.action = InputStep::Action::Touch;
       const auto& t = s["touch"];
+      if (t.is_object()) {
+        if (std::string key = unknown_key(t, {"phase", "pos", "delta"}); !key.empty()) {
+          error = where + "unknown key 'touch." + platform::printable(key) + "'";
+          return std::nullopt;
+        }
+      }
       std::optional<TouchPhase> phase;
       if (t.is_object() && t.contains("phase") && t["phase"].is_string()) {
         phase = phase_named(t["phase"].get<std::string>());
       }
-      if (!phase || !t.contains("pos") || !read_vec2(t["pos"], step.position) ||
-          (t.contains("delta") && !read_vec2(t["delta"], step.delta))) {
+      if (!phase || !t.contains("pos") || !read_vec2(t["pos"], kMaxViewport, step.position) ||
+          (t.contains("delta") && !read_vec2(t["delta"], kMaxDelta, step.delta))) {
         error = where +
                 "\"touch\" takes {\"phase\": began|moved|stationary|ended|cancelled, \"pos\": [x, y], "
-                "\"delta\": [dx, dy]}";
+                "\"delta\": [dx, dy]} (positions from -10 to 10, delta pixels from -100000 to 100000)";
         return std::nullopt;
       }
       step.phase = *phase;
@@ -138,14 +199,14 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
 std::optional<InputScript> InputScript::load(const std::string& path, std::string& error) {
   std::ifstream in(path);
   if (!in) {
-    error = "input script " + path + ": cannot be read";
+    error = "input script " + platform::printable(path, 1000) + ": cannot be read";
     return std::nullopt;
   }
   std::stringstream buffer;
   buffer << in.rdbuf();
   auto script = parse(buffer.str(), error);
   if (!script) {
-    error = path + ": " + error;
+    error = platform::printable(path, 1000) + ": " + error;
   }
   return script;
 }
@@ -215,8 +276,8 @@ void InputScript::apply(std::uint64_t frame, const std::vector<platform::LogLine
           release_pending_frame_ = frame + 1;
         } else {
           // Not a malformed script (the object may just be hidden now), but worth saying.
-          std::cerr << "glidelane: input script, step " << next_ + 1 << ": no UI object '" << step.target
-                    << "' on screen at frame " << frame << " to tap\n";
+          std::cerr << "glidelane: input script, step " << next_ + 1 << ": no UI object '"
+                    << platform::printable(step.target) << "' on screen at frame " << frame << " to tap\n";
         }
         break;
     }

@@ -28,6 +28,19 @@ bool parse_number(const std::string& text, T& out) {
   }
 }
 
+/// An argument as an error line quotes it: control characters shown as '?' and a long one cut,
+/// so the line stays one line.
+std::string shown(const std::string& text) {
+  constexpr std::size_t kLongest = 80;
+  std::string out = text.substr(0, kLongest);
+  for (char& c : out) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+      c = '?';
+    }
+  }
+  return text.size() > kLongest ? out + "..." : out;
+}
+
 }  // namespace
 
 std::string usage() {
@@ -75,7 +88,18 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
         return false;
       }
       if (!parse_number(v, out)) {
-        error = a + ": '" + v + "' is not a valid number";
+        error = a + ": '" + shown(v) + "' is not a valid number";
+        return false;
+      }
+      return true;
+    };
+    // A path given empty would quietly mean the default place; say so instead.
+    auto path = [&](std::string& out) {
+      if (!value(out)) {
+        return false;
+      }
+      if (out.empty()) {
+        error = a + ": expected a path, not an empty text";
         return false;
       }
       return true;
@@ -109,13 +133,13 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
         ok = false;
       }
     } else if (a == "--input") {
-      ok = value(o.input_file);
+      ok = path(o.input_file);
     } else if (a == "--trace") {
-      ok = value(o.trace_file);
+      ok = path(o.trace_file);
     } else if (a == "--data-dir") {
-      ok = value(o.data_dir);
+      ok = path(o.data_dir);
     } else if (a == "--assets") {
-      ok = value(o.assets_dir);
+      ok = path(o.assets_dir);
     } else if (a == "--seed") {
       ok = number(o.seed);
     } else if (a == "--screenshot") {
@@ -169,7 +193,7 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
     } else if (a == "--social-show") {
       ok = optional_frame(o.social_show_frame);
     } else {
-      error = "unknown option '" + a + "' (see --help)";
+      error = "unknown option '" + shown(a) + "' (see --help)";
       ok = false;
     }
     if (!ok) {

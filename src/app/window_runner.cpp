@@ -6,6 +6,7 @@
 
 #include "app/game.hpp"
 #include "app/input_script.hpp"
+#include "platform/core/json_text.hpp"
 #include "platform/gfx/renderer_3d.hpp"
 #include "platform/gfx/window.hpp"
 #include "platform/input/input_state.hpp"
@@ -20,7 +21,7 @@ constexpr double kLongestFrame = 0.25;
 
 int run_window(const Options& options) {
   std::optional<InputScript> script;
-  if (!load_input_script(options, script)) {
+  if (!load_input_script(options, script) || !check_output_files(options)) {
     return 2;
   }
   platform::WindowOptions window_options;
@@ -67,7 +68,9 @@ int run_window(const Options& options) {
     for (const ScreenshotRequest& shot : options.screenshots) {
       if (shot.frame == frame) {
         if (std::string why = window->screenshot(shot.file); !why.empty()) {
-          std::cerr << "glidelane: screenshot " << shot.file << ": " << why << '\n';
+          // A run asked for pictures: one that is not written is a failed run.
+          std::cerr << "glidelane: " << platform::printable(why, 1000) << '\n';  // it names the file
+          return 1;
         }
       }
     }

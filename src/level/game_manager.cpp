@@ -10,8 +10,8 @@ using platform::FogMode;
 using platform::RenderSettings;
 
 void GAMEMANAGER::describe(platform::TypeBuilder<GAMEMANAGER>& t) {
-  t.field("playerspeed", &GAMEMANAGER::playerspeed);
-  t.field("myrot", &GAMEMANAGER::myrot);
+  t.field("playerspeed", &GAMEMANAGER::playerspeed, {-1000, 1000});  // a follow speed
+  t.field("myrot", &GAMEMANAGER::myrot, {-3600, 3600});              // degrees
   t.field("PE1", &GAMEMANAGER::PE1);
   t.field("PE2", &GAMEMANAGER::PE2);
 }

@@ -13,10 +13,10 @@ class MouseRotation final : public platform::Component {
  public:
   static constexpr const char* kTypeName = "MouseRotation";
   static void describe(platform::TypeBuilder<MouseRotation>& t) {
-    t.field("rotSpeed", &MouseRotation::rotSpeed);
+    t.field("rotSpeed", &MouseRotation::rotSpeed, {-1e4, 1e4});
     t.field("collided", &MouseRotation::collided);
-    t.field("xClamp", &MouseRotation::xClamp);
-    t.field("zClamp", &MouseRotation::zClamp);
+    t.field("xClamp", &MouseRotation::xClamp, {-3600, 3600});  // degrees
+    t.field("zClamp", &MouseRotation::zClamp, {-3600, 3600});
   }
 
   void start() override;

@@ -31,9 +31,10 @@ void PLAYER::describe(platform::TypeBuilder<PLAYER>& t) {
   t.field("cam", &PLAYER::cam);
   t.field("grounded", &PLAYER::grounded);
   t.field("jump", &PLAYER::jump);
-  t.field("speedtimer", &PLAYER::speedtimer);
-  t.field("Mychar", &PLAYER::Mychar);
-  t.field("mouseclickno", &PLAYER::mouseclickno);
+  // Nothing reads these three; a scene may still only give them ordinary values.
+  t.field("speedtimer", &PLAYER::speedtimer, {-1e6, 1e6});
+  t.field("Mychar", &PLAYER::Mychar, {-1e6, 1e6});
+  t.field("mouseclickno", &PLAYER::mouseclickno, {-1000000, 1000000});
   t.field("rotxtex", &PLAYER::rotxtex);
   t.method("lastpoint", &PLAYER::lastpoint);
   t.method("TouchControls", &PLAYER::TouchControls);

@@ -34,7 +34,7 @@ std::string tag_of(const Contact& other) {
 
 void skates::describe(platform::TypeBuilder<skates>& t) {
   t.field("faster", &skates::faster);
-  t.field("timer", &skates::timer);
+  t.field("timer", &skates::timer, {-3600, 3600});  // seconds; 0 or less once a boost ended
   t.field("skatejump", &skates::skatejump);
   t.field("land", &skates::land);
   t.field("springjump", &skates::springjump);

@@ -20,7 +20,11 @@ const std::filesystem::path kTmp = std::filesystem::temp_directory_path() / ("gl
 std::pair<int, std::string> run(const std::string& args) {
   std::filesystem::create_directories(kTmp);
   const std::string err = (kTmp / "stderr.txt").string();
-  const std::string command = std::string(GLIDE_EXECUTABLE) + " " + args + " >/dev/null 2>" + err;
+  // Window runs draw offscreen. The GL driver SDL loads keeps memory at exit that a sanitizer
+  // build would report as leaks of ours; only window runs turn that check off.
+  const bool window = args.find("--headless") == std::string::npos;
+  const std::string env = window ? "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 " : "";
+  const std::string command = env + std::string(GLIDE_EXECUTABLE) + " " + args + " >/dev/null 2>" + err;
   const int status = std::system(command.c_str());
   std::stringstream text;
   text << std::ifstream(err).rdbuf();
@@ -51,14 +55,26 @@ TEST(ExecutableTest, BadOptionsExitTwoAndBadScenesExitOne) {
   struct Case {
     std::string args;
     int status;
-    const char* says;
+    std::string says;
   };
   std::filesystem::create_directories(kTmp / "bad/scenes");
   std::ofstream(kTmp / "bad/scenes/00-broken.json")
       << R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})";
   std::ofstream(kTmp / "script.json") << R"([{"frame": 1}])";
+  std::ofstream(kTmp / "misspelt.json") << R"([{"frame": 1, "tpa": "TitleButton"}])";
+  std::ofstream(kTmp / "wrapping.json") << R"([{"after": "LC", "frames": 18446744073709551615, "release": true}])";
+  std::ofstream(kTmp / "both.json") << R"([{"frame": 3, "after": "LC", "release": true}])";
+  const std::string nowhere = (kTmp / "no-such-folder" / "x").string();
   const Case cases[] = {
       {"--bogus", 2, "unknown option '--bogus'"},
+      {"--headless --frames 5 --data-dir \"\"", 2, "--data-dir: expected a path, not an empty text"},
+      {"--headless --frames 5 --trace \"\"", 2, "--trace: expected a path, not an empty text"},
+      {"--headless --frames 5 --trace " + nowhere, 2, "--trace: cannot write " + nowhere},
+      {"--headless --input " + (kTmp / "misspelt.json").string(), 2, "step 1: unknown key 'tpa'"},
+      {"--headless --input " + (kTmp / "wrapping.json").string(), 2, "step 1: \"frames\" must be a number of frames"},
+      {"--headless --input " + (kTmp / "both.json").string(), 2, "step 1: \"frame\" and \"after\" together"},
+      // The window runner draws offscreen; a picture it cannot write fails the run.
+      {"--scene 1 --frames 3 --screenshot 2:" + nowhere + ".png", 1, "screenshot '" + nowhere + ".png'"},
       {"--headless --frames x", 2, "not a valid number"},
       {"--headless --input " + (kTmp / "script.json").string(), 2, "step 1"},
       {"--headless --frames 5 --assets " + (kTmp / "bad").string(), 1, "00-broken.json: object 'A', field 'type'"},

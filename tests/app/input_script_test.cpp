@@ -24,11 +24,28 @@ TEST(InputScriptTest, MalformedScriptsNameTheStep) {
       {R"([{"frame": 1, "touch": {"phase": "wiggle", "pos": [0, 0]}}])", "step 1: \"touch\""},
       {R"([{"after": 3, "frames": 2, "tap": "X"}])", "step 1"},
       {R"([{"frame": 1, "tap": 5}])", "step 1: \"tap\""},
+      // A misspelt or extra key is refused, not ignored.
+      {R"([{"frame": 1, "release": true}, {"frame": 2, "presss": [0, 0]}])", "step 2: unknown key 'presss'"},
+      {R"([{"frame": 1, "touch": {"phase": "moved", "pos": [0, 0], "speed": 3}}])",
+       "step 1: unknown key 'touch.speed'"},
+      {R"([{"frame": 1, "release": true, "two\nlines": 1}])", "step 1: unknown key 'two?lines'"},
+      {R"([{"frame": 4, "after": "LC", "tap": "X"}])",
+       "step 1: \"frame\" and \"after\" together; a step runs at one or the other"},
+      {R"([{"frame": 4, "frames": 2, "tap": "X"}])", "step 1: \"frames\" counts from an \"after\" line"},
+      // Numbers past a sane range would wrap when added to the frame they count from.
+      {R"([{"after": "LC", "frames": 18446744073709551615, "tap": "X"}])",
+       "step 1: \"frames\" must be a number of frames from 0 to 100000000"},
+      {R"([{"frame": 100000001, "release": true}])", "step 1: \"frame\" must be a frame number from 0 to 100000000"},
+      {R"([{"frame": 1e400, "release": true}])", "not JSON: bad value at line 1, column 12"},
+      {R"([{"frame": 1, "press": [0.5, 1e30]}])",
+       "step 1: \"press\" takes [x, y] in viewport units, each from -10 to 10"},
+      {R"([{"frame": 1, "touch": {"phase": "moved", "pos": [0, 0], "delta": [1e9, 0]}}])", "step 1: \"touch\""},
   };
   for (const Case& c : cases) {
     std::string error;
     EXPECT_FALSE(InputScript::parse(c.text, error)) << c.text;
     EXPECT_NE(error.find(c.want), std::string::npos) << c.text << " -> " << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << c.text << " -> " << error;
   }
 }
 

@@ -77,7 +77,11 @@ TEST(OptionsTest, ABadOptionOrValueIsOneLine) {
                                                        {"--ad-result", "won"},
                                                        {"--ad-duration", "0"},
                                                        {"--seed", "1.5"},
-                                                       {"--frame-time", "nan"}};
+                                                       {"--frame-time", "nan"},
+                                                       {"--frames", "12\n0"},
+                                                       {"--bogus\n--more"},
+                                                       {"--data-dir", ""},
+                                                       {"--trace", ""}};
   for (const auto& args : cases) {
     std::string error;
     EXPECT_FALSE(parse(args, error)) << args[0];

@@ -48,7 +48,8 @@ std::string level_scene() {
     }
     for (auto& child : object["children"]) {
       if (child["name"] == "Title") {
-        child["children"] = {button("TitleButton", "title")};
+        // A braced list of one object would be taken for the object itself by some compilers.
+        child["children"] = nlohmann::json::array({button("TitleButton", "title")});
       } else if (child["name"] == "Complete") {
         child["children"].push_back(button("NextButton", "next"));
       } else if (child["name"] == "Failed") {

@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <sstream>
 
+#include "platform/core/json_text.hpp"
+
 namespace glide::platform {
 
 namespace {
@@ -413,7 +415,8 @@ bool parse_animation_asset(const nlohmann::json& doc, const std::string& file, A
       }
     }
   } catch (const Bad& bad) {
-    error = file + ": " + bad.what;
+    // State, bone and key names come from the file; the report stays one line whatever they hold.
+    error = printable(file + ": " + bad.what, 1000);
     out.layers.clear();
     return false;
   }

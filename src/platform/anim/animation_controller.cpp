@@ -49,6 +49,31 @@ glm::quat toward(const glm::quat& from, const glm::quat& to, float f) {
 
 }  // namespace
 
+void AnimationController::describe(TypeBuilder<AnimationController>& t) {
+  t.field("controller", &AnimationController::controller_);
+  // The asset and the bones it names are checked with the scene, so a scene whose controller is
+  // missing or does not fit its skeleton is refused before any of it exists.
+  t.check("controller", [](const nlohmann::json& v, const RefResolver& r) -> std::string {
+    const std::string name = v.get<std::string>();
+    std::string error;
+    std::shared_ptr<const AnimationAsset> asset = AnimationLibrary::instance().get(name, error);
+    if (asset == nullptr) {
+      return error;
+    }
+    for (const AnimLayer& layer : asset->layers) {
+      for (const AnimState& state : layer.states) {
+        for (const AnimTrack& track : state.tracks) {
+          if (!r.has_below(track.bone)) {
+            return asset->file + ": layer '" + layer.name + "' state '" + state.name + "' track '" + track.bone +
+                   "': no object of that name below this one";
+          }
+        }
+      }
+    }
+    return {};
+  });
+}
+
 void AnimationController::awake() {
   AnimationSystem::of(world()).add(*this);
 }

@@ -65,9 +65,7 @@ namespace glide::platform {
 class AnimationController final : public Component {
  public:
   static constexpr const char* kTypeName = "Animator";
-  static void describe(TypeBuilder<AnimationController>& t) {
-    t.field("controller", &AnimationController::controller_);
-  }
+  static void describe(TypeBuilder<AnimationController>& t);
 
   void awake() override;
   void start() override;

@@ -1,8 +1,8 @@
 #include "platform/anim/animation_library.hpp"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+
+#include "platform/core/json_text.hpp"
 
 namespace glide::platform {
 
@@ -57,17 +57,12 @@ AnimationLibrary::Entry& AnimationLibrary::load(std::string_view name) {
   Entry e;
   if (name.empty()) {
     e.error = "no animation controller named (empty name)";
-  } else if (std::ifstream in(file); !in) {
-    e.error = file.string() + ": cannot open the file";
+  } else if (name.find("..") != std::string_view::npos || name.find('/') != std::string_view::npos ||
+             name.find('\\') != std::string_view::npos || name.find('\0') != std::string_view::npos) {
+    e.error = "'" + std::string(name) + "' is not an animation controller name";
   } else {
-    std::stringstream text;
-    text << in.rdbuf();
     nlohmann::json doc;
-    try {
-      doc = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::exception& ex) {
-      e.error = file.string() + ": " + ex.what();
-    }
+    e.error = read_json_file(file, doc);
     if (e.error.empty()) {
       auto asset = std::make_unique<AnimationAsset>();
       if (parse_animation_asset(doc, file.string(), *asset, e.error)) {

@@ -1,5 +1,9 @@
 #include "platform/core/reflection.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
 #include "platform/core/world.hpp"
 
 namespace glide::platform {
@@ -49,6 +53,37 @@ void EventList::fire() const {
 namespace detail {
 
 namespace {
+
+/// A bound as people write it: 100000, -3600, 0.001, 1e+06 only where it is long.
+std::string bound(double v) {
+  if (v == std::floor(v) && std::abs(v) < 1e15) {
+    return std::to_string(static_cast<long long>(v));
+  }
+  std::ostringstream out;
+  out << v;
+  return out.str();
+}
+
+std::string from_to(NumberRange range) {
+  return "from " + bound(range.min) + " to " + bound(range.max);
+}
+
+bool in_range(const nlohmann::json& v, NumberRange range) {
+  if (!v.is_number()) {
+    return false;
+  }
+  const double d = v.get<double>();
+  return std::isfinite(d) && d >= range.min && d <= range.max;
+}
+
+/// Whether `v` is a list of `n` numbers, each in `range`.
+bool numbers_in(const nlohmann::json& v, std::size_t n, NumberRange range) {
+  if (!v.is_array() || v.size() != n) {
+    return false;
+  }
+  return std::all_of(v.begin(), v.end(), [range](const nlohmann::json& e) { return in_range(e, range); });
+}
+
 bool is_number_array(const nlohmann::json& v, std::size_t n) {
   if (!v.is_array() || v.size() != n) {
     return false;
@@ -97,6 +132,44 @@ std::string check_kind(FieldKind kind, const nlohmann::json& v) {
   }
 }
 
+std::string check_number(FieldKind kind, const nlohmann::json& v, NumberRange range) {
+  if (std::string why = check_kind(kind, v); !why.empty()) {
+    return why;
+  }
+  switch (kind) {
+    case FieldKind::Int:
+      return in_range(v, range) ? "" : "expected a whole number " + from_to(range);
+    case FieldKind::Float:
+    case FieldKind::Double:
+      return in_range(v, range) ? "" : "expected a number " + from_to(range);
+    case FieldKind::Vec2:
+    case FieldKind::Vec3:
+    case FieldKind::Vec4: {
+      const std::size_t n = kind == FieldKind::Vec2 ? 2 : kind == FieldKind::Vec3 ? 3 : 4;
+      return numbers_in(v, n, range) ? "" : "expected a list of " + std::to_string(n) + " numbers " + from_to(range);
+    }
+    default:
+      assert(false && "check_number() on a field that holds no numbers");
+      return "";
+  }
+}
+
+std::string check_number_list(FieldKind kind, const nlohmann::json& v, NumberRange range, std::size_t max_count) {
+  if (std::string why = check_kind(kind, v); !why.empty()) {
+    return why;
+  }
+  if (v.size() > max_count) {
+    return "expected at most " + std::to_string(max_count) + " entries, not " + std::to_string(v.size());
+  }
+  const bool points = kind == FieldKind::Vec3List;
+  for (const auto& e : v) {
+    if (points ? !numbers_in(e, 3, range) : !in_range(e, range)) {
+      return std::string(points ? "expected points of 3 numbers " : "expected numbers ") + from_to(range);
+    }
+  }
+  return "";
+}
+
 std::string check_ref(const nlohmann::json& v, const RefResolver& r) {
   if (v.is_null()) {
     return "";
@@ -114,6 +187,36 @@ std::string check_ref_list(const nlohmann::json& v, const RefResolver& r) {
   }
   for (const auto& e : v) {
     if (std::string why = check_ref(e, r); !why.empty()) {
+      return why;
+    }
+  }
+  return "";
+}
+
+std::string check_component_ref(const nlohmann::json& v, const RefResolver& r,
+                                const std::function<bool(const Component&)>& is, const std::string& kind) {
+  if (v.is_null()) {
+    return "";
+  }
+  if (!v.is_string()) {
+    return "expected the name of an object";
+  }
+  std::string why;
+  if (!r.exists(v.get<std::string>(), why)) {
+    return why;
+  }
+  return r.has_component(v.get<std::string>(), is, why)
+             ? ""
+             : "object '" + v.get<std::string>() + "' has no component " + kind;
+}
+
+std::string check_component_ref_list(const nlohmann::json& v, const RefResolver& r,
+                                     const std::function<bool(const Component&)>& is, const std::string& kind) {
+  if (!v.is_array()) {
+    return "expected a list of object names";
+  }
+  for (const auto& e : v) {
+    if (std::string why = check_component_ref(e, r, is, kind); !why.empty()) {
       return why;
     }
   }
@@ -139,6 +242,9 @@ std::string check_event(const nlohmann::json& v, const RefResolver& r) {
     }
     if (type->method(b["operation"].get<std::string>()) == nullptr) {
       return "component type '" + type->name + "' has no operation '" + b["operation"].get<std::string>() + "'";
+    }
+    if (!r.has_component(b["target"].get<std::string>(), type->is_instance, why)) {
+      return "object '" + b["target"].get<std::string>() + "' has no component '" + type->name + "'";
     }
   }
   return "";

@@ -5,6 +5,7 @@
 #include <cassert>
 #include <functional>
 #include <glm/glm.hpp>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -39,6 +40,27 @@ class RefResolver {
   [[nodiscard]] virtual bool exists(std::string_view ref, std::string& why) const = 0;
   /// The registered type of a name, null when unknown.
   [[nodiscard]] virtual const TypeInfo* type(std::string_view name) const = 0;
+  /// Whether the one object a reference names will carry a component for which `is` holds
+  /// (checked before anything is created); on failure `why` says what is wrong. A resolver
+  /// that cannot tell answers as `exists` does, and the assignment checks it later.
+  [[nodiscard]] virtual bool has_component(std::string_view ref, const std::function<bool(const Component&)>& is,
+                                           std::string& why) const {
+    (void)is;
+    return exists(ref, why);
+  }
+  /// Whether an object of this name lies below the object whose fields are being checked; a
+  /// resolver that cannot tell answers true.
+  [[nodiscard]] virtual bool has_below(std::string_view name) const {
+    (void)name;
+    return true;
+  }
+};
+
+/// The values a numeric field can sensibly hold, both ends included; for a vector or a list,
+/// each of its numbers. A value outside it (or not finite) stops the load naming the field.
+struct NumberRange {
+  double min = 0.0;
+  double max = 0.0;
 };
 
 /// What kind of value a field holds, for messages.
@@ -96,6 +118,7 @@ struct TypeInfo {
   std::string name;
   std::function<Component&(GameObject&)> add;  ///< constructs one on an object (no hooks run)
   std::function<bool(const Component&)> is_instance;
+  std::function<std::unique_ptr<Component>()> make;  ///< an instance on no object, to ask what it is
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
   HookMask hooks;
@@ -123,8 +146,14 @@ class EventList {
 
 namespace detail {
 std::string check_kind(FieldKind kind, const nlohmann::json& v);
+std::string check_number(FieldKind kind, const nlohmann::json& v, NumberRange range);
+std::string check_number_list(FieldKind kind, const nlohmann::json& v, NumberRange range, std::size_t max_count);
 std::string check_ref(const nlohmann::json& v, const RefResolver& r);
 std::string check_ref_list(const nlohmann::json& v, const RefResolver& r);
+std::string check_component_ref(const nlohmann::json& v, const RefResolver& r,
+                                const std::function<bool(const Component&)>& is, const std::string& kind);
+std::string check_component_ref_list(const nlohmann::json& v, const RefResolver& r,
+                                     const std::function<bool(const Component&)>& is, const std::string& kind);
 std::string check_event(const nlohmann::json& v, const RefResolver& r);
 std::string assign_event(EventList& e, const nlohmann::json& v, const RefResolver& r);
 Component* component_of(GameObject& object, const std::function<bool(const Component&)>& is);
@@ -141,15 +170,32 @@ class TypeBuilder {
   explicit TypeBuilder(TypeInfo& info) : info_(&info) {}
 
   void field(std::string name, bool T::*m) { plain(std::move(name), FieldKind::Bool, m); }
-  void field(std::string name, int T::*m) { plain(std::move(name), FieldKind::Int, m); }
-  void field(std::string name, float T::*m) { plain(std::move(name), FieldKind::Float, m); }
-  void field(std::string name, double T::*m) { plain(std::move(name), FieldKind::Double, m); }
   void field(std::string name, std::string T::*m) { plain(std::move(name), FieldKind::String, m); }
-  void field(std::string name, glm::vec2 T::*m) { vec<2>(std::move(name), FieldKind::Vec2, m); }
-  void field(std::string name, glm::vec3 T::*m) { vec<3>(std::move(name), FieldKind::Vec3, m); }
-  void field(std::string name, glm::vec4 T::*m) { vec<4>(std::move(name), FieldKind::Vec4, m); }
-  void field(std::string name, std::vector<float> T::*m) { plain(std::move(name), FieldKind::FloatList, m); }
-  void field(std::string name, std::vector<glm::vec3> T::*m);
+  // Every numeric field states the range it can sensibly hold: there is no overload without one.
+  void field(std::string name, int T::*m, NumberRange range) {
+    assert(range.min >= std::numeric_limits<int>::min() && range.max <= std::numeric_limits<int>::max());
+    number(std::move(name), FieldKind::Int, m, range);
+  }
+  void field(std::string name, float T::*m, NumberRange range) {
+    assert(range.min >= -std::numeric_limits<float>::max() && range.max <= std::numeric_limits<float>::max());
+    number(std::move(name), FieldKind::Float, m, range);
+  }
+  void field(std::string name, double T::*m, NumberRange range) {
+    number(std::move(name), FieldKind::Double, m, range);
+  }
+  void field(std::string name, glm::vec2 T::*m, NumberRange range) {
+    vec<2>(std::move(name), FieldKind::Vec2, m, range);
+  }
+  void field(std::string name, glm::vec3 T::*m, NumberRange range) {
+    vec<3>(std::move(name), FieldKind::Vec3, m, range);
+  }
+  void field(std::string name, glm::vec4 T::*m, NumberRange range) {
+    vec<4>(std::move(name), FieldKind::Vec4, m, range);
+  }
+  /// A list of at most `max_count` numbers, each in `range`.
+  void field(std::string name, std::vector<float> T::*m, NumberRange range, std::size_t max_count);
+  /// A list of at most `max_count` points, each number in `range`.
+  void field(std::string name, std::vector<glm::vec3> T::*m, NumberRange range, std::size_t max_count);
   void field(std::string name, nlohmann::json T::*m) { plain(std::move(name), FieldKind::Json, m); }
   void field(std::string name, Handle<GameObject> T::*m);
   void field(std::string name, Handle<Transform> T::*m);
@@ -163,11 +209,15 @@ class TypeBuilder {
   /// Adds a check of the type's own to a field declared before: `extra` sees the value once its
   /// kind is right and returns "" or what is wrong, so a scene with such a value is refused whole.
   void check(const std::string& name, std::function<std::string(const nlohmann::json&)> extra) {
+    check(name, [extra = std::move(extra)](const nlohmann::json& v, const RefResolver&) { return extra(v); });
+  }
+  /// The same, for a check that looks at the scene too (what lies below the object, say).
+  void check(const std::string& name, std::function<std::string(const nlohmann::json&, const RefResolver&)> extra) {
     for (FieldInfo& f : info_->fields) {
       if (f.name == name) {
         f.check = [base = f.check, extra = std::move(extra)](const nlohmann::json& v, const RefResolver& r) {
           std::string why = base(v, r);
-          return why.empty() ? extra(v) : why;
+          return why.empty() ? extra(v, r) : why;
         };
         return;
       }
@@ -191,11 +241,22 @@ class TypeBuilder {
            return std::string();
          }});
   }
-  template <int N, class V>
-  void vec(std::string name, FieldKind kind, V T::*m) {
+  template <class V>
+  void number(std::string name, FieldKind kind, V T::*m, NumberRange range) {
     info_->fields.push_back(
         {std::move(name), kind,
-         [kind](const nlohmann::json& v, const RefResolver&) { return detail::check_kind(kind, v); },
+         [kind, range](const nlohmann::json& v, const RefResolver&) { return detail::check_number(kind, v, range); },
+         [m](Component& c, const nlohmann::json& v, const RefResolver&) {
+           // The check kept the value inside the range, so this conversion neither wraps nor overflows.
+           static_cast<T&>(c).*m = static_cast<V>(v.get<double>());
+           return std::string();
+         }});
+  }
+  template <int N, class V>
+  void vec(std::string name, FieldKind kind, V T::*m, NumberRange range) {
+    info_->fields.push_back(
+        {std::move(name), kind,
+         [kind, range](const nlohmann::json& v, const RefResolver&) { return detail::check_number(kind, v, range); },
          [m](Component& c, const nlohmann::json& v, const RefResolver&) {
            V out{};
            for (int i = 0; i < N; ++i) {
@@ -223,6 +284,14 @@ class TypeRegistry {
     types_[info.name] = &info;
   }
   [[nodiscard]] const TypeInfo* find(std::string_view name) const;
+  /// Every registered type, by name.
+  [[nodiscard]] std::vector<const TypeInfo*> types() const {
+    std::vector<const TypeInfo*> out;
+    for (const auto& [name, info] : types_) {
+      out.push_back(info);
+    }
+    return out;
+  }
 
   /// Applies one block of a scene file's "settings" to a world: "" when fine, else what is wrong.
   using SettingsHandler = std::function<std::string(World&, const nlohmann::json&)>;

@@ -6,6 +6,18 @@
 
 namespace glide::platform {
 
+namespace detail {
+/// How messages name a component type: its scene name when it has one.
+template <class U>
+std::string kind_name() {
+  if constexpr (requires { U::kTypeName; }) {
+    return std::string("'") + U::kTypeName + "'";
+  } else {
+    return "of the field's type";
+  }
+}
+}  // namespace detail
+
 /// The tables of component type T, built once from `T::kTypeName` and `T::describe`.
 template <class T>
 const TypeInfo& type_of() {
@@ -14,6 +26,7 @@ const TypeInfo& type_of() {
     i.name = T::kTypeName;
     i.add = [](GameObject& o) -> Component& { return o.attach(std::make_unique<T>(), type_of<T>()); };
     i.is_instance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    i.make = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
     i.hooks.awake = GLIDE_OVERRIDES(T, awake);
     i.hooks.on_enable = GLIDE_OVERRIDES(T, on_enable);
     i.hooks.on_disable = GLIDE_OVERRIDES(T, on_disable);
@@ -34,18 +47,35 @@ const TypeInfo& type_of() {
 }
 
 template <class T>
-void TypeBuilder<T>::field(std::string name, std::vector<glm::vec3> T::*m) {
-  info_->fields.push_back(
-      {std::move(name), FieldKind::Vec3List,
-       [](const nlohmann::json& v, const RefResolver&) { return detail::check_kind(FieldKind::Vec3List, v); },
-       [m](Component& c, const nlohmann::json& v, const RefResolver&) {
-         std::vector<glm::vec3> out;
-         for (const auto& p : v) {
-           out.emplace_back(p[0].get<float>(), p[1].get<float>(), p[2].get<float>());
-         }
-         static_cast<T&>(c).*m = std::move(out);
-         return std::string();
-       }});
+void TypeBuilder<T>::field(std::string name, std::vector<float> T::*m, NumberRange range, std::size_t max_count) {
+  info_->fields.push_back({std::move(name), FieldKind::FloatList,
+                           [range, max_count](const nlohmann::json& v, const RefResolver&) {
+                             return detail::check_number_list(FieldKind::FloatList, v, range, max_count);
+                           },
+                           [m](Component& c, const nlohmann::json& v, const RefResolver&) {
+                             std::vector<float> out;
+                             for (const auto& e : v) {
+                               out.push_back(e.get<float>());
+                             }
+                             static_cast<T&>(c).*m = std::move(out);
+                             return std::string();
+                           }});
+}
+
+template <class T>
+void TypeBuilder<T>::field(std::string name, std::vector<glm::vec3> T::*m, NumberRange range, std::size_t max_count) {
+  info_->fields.push_back({std::move(name), FieldKind::Vec3List,
+                           [range, max_count](const nlohmann::json& v, const RefResolver&) {
+                             return detail::check_number_list(FieldKind::Vec3List, v, range, max_count);
+                           },
+                           [m](Component& c, const nlohmann::json& v, const RefResolver&) {
+                             std::vector<glm::vec3> out;
+                             for (const auto& p : v) {
+                               out.emplace_back(p[0].get<float>(), p[1].get<float>(), p[2].get<float>());
+                             }
+                             static_cast<T&>(c).*m = std::move(out);
+                             return std::string();
+                           }});
 }
 
 template <class T>
@@ -71,7 +101,12 @@ template <class T>
 template <class U>
 void TypeBuilder<T>::field(std::string name, Handle<U> T::*m) {
   static_assert(std::is_base_of_v<Component, U>, "a reference field names a component type");
-  info_->fields.push_back({std::move(name), FieldKind::ComponentRef, detail::check_ref,
+  info_->fields.push_back({std::move(name), FieldKind::ComponentRef,
+                           [](const nlohmann::json& v, const RefResolver& r) {
+                             return detail::check_component_ref(
+                                 v, r, [](const Component& c) { return dynamic_cast<const U*>(&c) != nullptr; },
+                                 detail::kind_name<U>());
+                           },
                            [m](Component& c, const nlohmann::json& v, const RefResolver& r) -> std::string {
                              if (v.is_null()) {
                                static_cast<T&>(c).*m = nullptr;
@@ -104,7 +139,12 @@ template <class T>
 template <class U>
 void TypeBuilder<T>::field(std::string name, std::vector<Handle<U>> T::*m) {
   static_assert(std::is_base_of_v<Component, U>, "a reference list names a component type");
-  info_->fields.push_back({std::move(name), FieldKind::ComponentList, detail::check_ref_list,
+  info_->fields.push_back({std::move(name), FieldKind::ComponentList,
+                           [](const nlohmann::json& v, const RefResolver& r) {
+                             return detail::check_component_ref_list(
+                                 v, r, [](const Component& c) { return dynamic_cast<const U*>(&c) != nullptr; },
+                                 detail::kind_name<U>());
+                           },
                            [m](Component& c, const nlohmann::json& v, const RefResolver& r) -> std::string {
                              std::vector<Handle<U>> out;
                              for (const auto& e : v) {

@@ -8,7 +8,7 @@
 namespace glide::platform {
 
 void Path::describe(TypeBuilder<Path>& t) {
-  t.field("points", &Path::points_);
+  t.field("points", &Path::points_, {-1e5, 1e5}, 10000);
   // Refuse unusable points when the scene is read, before anything of it exists.
   t.check("points", [](const nlohmann::json& v) {
     std::vector<glm::vec3> points;

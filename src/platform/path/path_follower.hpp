@@ -22,7 +22,7 @@ class PathFollower final : public Component {
   static constexpr const char* kTypeName = "PathFollower";
   static void describe(TypeBuilder<PathFollower>& t) {
     t.field("path", &PathFollower::path_);
-    t.field("speed", &PathFollower::speed_);
+    t.field("speed", &PathFollower::speed_, {-1000, 1000});  // world units per second
     t.field("on_end", &PathFollower::on_end_);
     t.field("orient", &PathFollower::orient_);
   }

@@ -12,7 +12,7 @@ class BoxCollider final : public Collider {
   static constexpr const char* kTypeName = "BoxCollider";
   static void describe(TypeBuilder<BoxCollider>& t) {
     describe_common(t);
-    t.field("size", &BoxCollider::size);
+    t.field("size", &BoxCollider::size, {0, 1e5});
   }
 
   glm::vec3 size{1.0F};  ///< full size along each local axis

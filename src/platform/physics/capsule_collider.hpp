@@ -13,8 +13,8 @@ class CapsuleCollider final : public Collider {
   static constexpr const char* kTypeName = "CapsuleCollider";
   static void describe(TypeBuilder<CapsuleCollider>& t) {
     describe_common(t);
-    t.field("radius", &CapsuleCollider::radius);
-    t.field("height", &CapsuleCollider::height);
+    t.field("radius", &CapsuleCollider::radius, {0, 1e5});
+    t.field("height", &CapsuleCollider::height, {0, 1e5});
   }
 
   float radius = 0.5F;  ///< of the caps and the cylinder

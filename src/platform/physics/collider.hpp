@@ -62,7 +62,7 @@ class Collider : public Component {
   template <class T>
   static void describe_common(TypeBuilder<T>& t) {
     t.field("trigger", &T::trigger);
-    t.field("center", &T::center);
+    t.field("center", &T::center, {-1e5, 1e5});
   }
 
  private:

@@ -14,8 +14,8 @@ class HingeJoint final : public Joint {
   static void describe(TypeBuilder<HingeJoint>& t) {
     describe_common(t);
     t.field("use_limits", &HingeJoint::use_limits);
-    t.field("min_angle", &HingeJoint::min_angle);
-    t.field("max_angle", &HingeJoint::max_angle);
+    t.field("min_angle", &HingeJoint::min_angle, {-360, 360});
+    t.field("max_angle", &HingeJoint::max_angle, {-360, 360});
   }
 
   bool use_limits = false;

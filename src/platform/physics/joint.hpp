@@ -57,8 +57,8 @@ class Joint : public Component {
   template <class T>
   static void describe_common(TypeBuilder<T>& t) {
     t.field("connected_body", static_cast<Handle<RigidBody> T::*>(&T::connected_body));
-    t.field("anchor", &T::anchor);
-    t.field("axis", &T::axis);
+    t.field("anchor", &T::anchor, {-1e5, 1e5});
+    t.field("axis", &T::axis, {-1e3, 1e3});  // a direction; its length does not matter
   }
 
  private:

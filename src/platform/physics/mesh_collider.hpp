@@ -14,7 +14,7 @@ class MeshCollider final : public Collider {
   static constexpr const char* kTypeName = "MeshCollider";
   static void describe(TypeBuilder<MeshCollider>& t) {
     describe_common(t);
-    t.field("points", &MeshCollider::points);
+    t.field("points", &MeshCollider::points, {-1e5, 1e5}, 1024);  // a hull needs few points
   }
 
   std::vector<glm::vec3> points;  ///< hull points in the object's local space

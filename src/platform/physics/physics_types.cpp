@@ -32,8 +32,9 @@ std::string apply_physics_settings(World& world, const nlohmann::json& block) {
     return {};
   }
   const nlohmann::json& g = block["gravity"];
-  if (!g.is_array() || g.size() != 3 || !g[0].is_number() || !g[1].is_number() || !g[2].is_number()) {
-    return "gravity: expected [x, y, z]";
+  // Metres per second squared along each axis: a hundred times the earth's is still a game.
+  if (std::string why = detail::check_number(FieldKind::Vec3, g, {-1000, 1000}); !why.empty()) {
+    return "gravity: " + why;
   }
   const glm::vec3 gravity(g[0].get<float>(), g[1].get<float>(), g[2].get<float>());
   if (auto* physics = world.system<PhysicsSystem>(); physics != nullptr) {

@@ -5,12 +5,12 @@
 namespace glide::platform {
 
 void RigidBody::describe(TypeBuilder<RigidBody>& t) {
-  t.field("mass", &RigidBody::mass);
+  t.field("mass", &RigidBody::mass, {0, 1e6});  // kilograms
   t.field("kinematic", &RigidBody::kinematic_);
   t.field("use_gravity", &RigidBody::use_gravity);
-  t.field("linear_damping", &RigidBody::linear_damping);
-  t.field("angular_damping", &RigidBody::angular_damping);
-  t.field("freeze_rotation", &RigidBody::freeze_rotation);
+  t.field("linear_damping", &RigidBody::linear_damping, {0, 1000});
+  t.field("angular_damping", &RigidBody::angular_damping, {0, 1000});
+  t.field("freeze_rotation", &RigidBody::freeze_rotation, {0, 1});
 }
 
 RigidBody::~RigidBody() {

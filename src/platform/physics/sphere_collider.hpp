@@ -11,7 +11,7 @@ class SphereCollider final : public Collider {
   static constexpr const char* kTypeName = "SphereCollider";
   static void describe(TypeBuilder<SphereCollider>& t) {
     describe_common(t);
-    t.field("radius", &SphereCollider::radius);
+    t.field("radius", &SphereCollider::radius, {0, 1e5});
   }
 
   float radius = 0.5F;  ///< in the object's local units

@@ -21,9 +21,9 @@ glm::vec2 half_extent(float fov_degrees, float aspect) {
 }  // namespace
 
 void Camera::describe(TypeBuilder<Camera>& t) {
-  t.field("field_of_view", &Camera::field_of_view);
-  t.field("near", &Camera::near_plane);
-  t.field("far", &Camera::far_plane);
+  t.field("field_of_view", &Camera::field_of_view, {1, 179});  // vertical, degrees
+  t.field("near", &Camera::near_plane, {1e-4, 1e4});
+  t.field("far", &Camera::far_plane, {1e-3, 1e6});
   t.field("main", &Camera::is_main);
 }
 

@@ -6,8 +6,8 @@
 namespace glide::platform {
 
 void Light::describe(TypeBuilder<Light>& t) {
-  t.field("color", &Light::color);
-  t.field("intensity", &Light::intensity);
+  t.field("color", &Light::color, {0, 1});
+  t.field("intensity", &Light::intensity, {0, 100});
 }
 
 Light* Light::main(World& world) {

@@ -14,9 +14,9 @@ void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
                ? std::string()
                : "unknown mesh '" + v.get<std::string>() + "' (box, sphere, capsule, cylinder, plane, wedge)";
   });
-  t.field("color", &MeshRenderer::authored_color_);
-  t.field("mesh_scale", &MeshRenderer::mesh_scale);
-  t.field("mesh_offset", &MeshRenderer::mesh_offset);
+  t.field("color", &MeshRenderer::authored_color_, {0, 1});
+  t.field("mesh_scale", &MeshRenderer::mesh_scale, {-1e4, 1e4});
+  t.field("mesh_offset", &MeshRenderer::mesh_offset, {-1e5, 1e5});
 }
 
 void MeshRenderer::awake() {

@@ -19,16 +19,17 @@ constexpr float kFlutterRate = 5.0F;  // radians per second
 }  // namespace
 
 void ParticleEffect::describe(TypeBuilder<ParticleEffect>& t) {
-  t.field("burst", &ParticleEffect::burst);
-  t.field("rate", &ParticleEffect::rate);
-  t.field("duration", &ParticleEffect::duration);
-  t.field("colors", &ParticleEffect::colors);
-  t.field("spread", &ParticleEffect::spread);
-  t.field("speed", &ParticleEffect::speed);
-  t.field("lifetime", &ParticleEffect::lifetime);
-  t.field("size", &ParticleEffect::size);
-  t.field("gravity", &ParticleEffect::gravity);
-  t.field("max_particles", &ParticleEffect::max_particles);
+  // Counts and rates are bounded so that an effect stays a handful of flakes per frame.
+  t.field("burst", &ParticleEffect::burst, {0, 10000});
+  t.field("rate", &ParticleEffect::rate, {0, 10000});         // flakes per second
+  t.field("duration", &ParticleEffect::duration, {0, 3600});  // seconds, 0: for ever
+  t.field("colors", &ParticleEffect::colors, {0, 1}, 256);
+  t.field("spread", &ParticleEffect::spread, {0, 180});  // degrees off the cone's axis
+  t.field("speed", &ParticleEffect::speed, {-1000, 1000});
+  t.field("lifetime", &ParticleEffect::lifetime, {0, 600});
+  t.field("size", &ParticleEffect::size, {0, 100});
+  t.field("gravity", &ParticleEffect::gravity, {-1000, 1000});
+  t.field("max_particles", &ParticleEffect::max_particles, {0, 10000});
 }
 
 void ParticleEffect::on_enable() {

@@ -10,27 +10,30 @@ namespace glide::platform {
 
 namespace {
 
-// Reads a list of N numbers into a vector; "" or what is wrong.
+// The values each number of the block can sensibly hold.
+constexpr NumberRange kColor{0, 1};
+constexpr NumberRange kFogDistance{0, 1e6};  // world units from the camera
+constexpr NumberRange kFogDensity{0, 100};
+constexpr NumberRange kHazeDegrees{0, 90};
+
+// Reads a list of N numbers in `range` into a vector; "" or what is wrong.
 template <int N, class V>
-std::string read_vec(const nlohmann::json& v, const char* key, V& out) {
-  if (!v.is_array() || v.size() != static_cast<std::size_t>(N)) {
-    return std::string(key) + ": expected a list of " + std::to_string(N) + " numbers";
+std::string read_vec(const nlohmann::json& v, const char* key, NumberRange range, V& out) {
+  constexpr FieldKind kKind = N == 3 ? FieldKind::Vec3 : FieldKind::Vec4;
+  if (std::string why = detail::check_number(kKind, v, range); !why.empty()) {
+    return std::string(key) + ": " + why;
   }
   V tmp{};
   for (int i = 0; i < N; ++i) {
-    const auto& e = v[static_cast<std::size_t>(i)];
-    if (!e.is_number()) {
-      return std::string(key) + ": expected a list of " + std::to_string(N) + " numbers";
-    }
-    tmp[i] = e.get<float>();
+    tmp[i] = v[static_cast<std::size_t>(i)].get<float>();
   }
   out = tmp;
   return {};
 }
 
-std::string read_number(const nlohmann::json& v, const char* key, float& out) {
-  if (!v.is_number()) {
-    return std::string(key) + ": expected a number";
+std::string read_number(const nlohmann::json& v, const char* key, NumberRange range, float& out) {
+  if (std::string why = detail::check_number(FieldKind::Float, v, range); !why.empty()) {
+    return std::string(key) + ": " + why;
   }
   out = v.get<float>();
   return {};
@@ -57,13 +60,13 @@ std::string read_fog(const nlohmann::json& block, FogSettings& fog) {
         return "fog.mode: expected \"linear\" or \"exponential\"";
       }
     } else if (key == "color") {
-      why = read_vec<4>(value, "fog.color", fog.color);
+      why = read_vec<4>(value, "fog.color", kColor, fog.color);
     } else if (key == "start") {
-      why = read_number(value, "fog.start", fog.start);
+      why = read_number(value, "fog.start", kFogDistance, fog.start);
     } else if (key == "end") {
-      why = read_number(value, "fog.end", fog.end);
+      why = read_number(value, "fog.end", kFogDistance, fog.end);
     } else if (key == "density") {
-      why = read_number(value, "fog.density", fog.density);
+      why = read_number(value, "fog.density", kFogDensity, fog.density);
     } else {
       return "fog." + key + ": unknown key";
     }
@@ -109,14 +112,11 @@ std::string RenderSettings::apply(const nlohmann::json& block) {
   for (const auto& [key, value] : block.items()) {
     std::string why;
     if (key == "horizon_haze") {
-      why = read_number(value, "horizon_haze", haze);
-      if (why.empty() && (haze < 0.0F || haze > 90.0F)) {
-        why = "horizon_haze: expected degrees from 0 to 90";
-      }
+      why = read_number(value, "horizon_haze", kHazeDegrees, haze);
     } else if (key == "clear_color") {
-      why = read_vec<4>(value, "clear_color", clear);
+      why = read_vec<4>(value, "clear_color", kColor, clear);
     } else if (key == "ambient") {
-      why = read_vec<3>(value, "ambient", amb);
+      why = read_vec<3>(value, "ambient", kColor, amb);
     } else if (key == "fog") {
       why = read_fog(value, f);
     } else {

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <system_error>
 
+#include "platform/scene/scene_expander.hpp"
+
 namespace glide::platform {
 
 SceneManager::SceneManager(World& world, const std::filesystem::path& assets_root)
@@ -42,12 +44,13 @@ std::optional<SceneError> SceneManager::load_now(int index) {
   if (auto err = SceneLoader::read_json(files_.at(index), doc)) {
     return err;
   }
-  if (auto err = loader_.check_document(doc, file)) {
+  PrefabCache prefabs;
+  if (auto err = loader_.check_document(doc, file, &prefabs)) {
     return err;
   }
   world_->unload_scene_objects();
   active_ = index;
-  if (auto err = loader_.load_document(*world_, doc, file)) {
+  if (auto err = loader_.load_document(*world_, doc, file, &prefabs)) {
     return err;
   }
   ++loads_;

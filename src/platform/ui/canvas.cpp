@@ -6,9 +6,9 @@
 namespace glide::platform {
 
 void Canvas::describe(TypeBuilder<Canvas>& t) {
-  t.field("reference_resolution", &Canvas::reference_resolution);
+  t.field("reference_resolution", &Canvas::reference_resolution, {1, 16384});
   t.field("scale_mode", &Canvas::scale_mode);
-  t.field("match", &Canvas::match);
+  t.field("match", &Canvas::match, {0, 1});
 }
 
 bool Canvas::mode_valid() const {

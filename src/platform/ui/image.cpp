@@ -6,11 +6,11 @@
 namespace glide::platform {
 
 void Image::describe(TypeBuilder<Image>& t) {
-  t.field("color", &Image::color);
-  t.field("fill_amount", &Image::fill_amount_);
+  t.field("color", &Image::color, {0, 1});
+  t.field("fill_amount", &Image::fill_amount_, {0, 1});
   t.field("fill", &Image::fill);
   t.field("raycast_target", &Image::raycast_target);
-  t.field("corner_radius", &Image::corner_radius);
+  t.field("corner_radius", &Image::corner_radius, {0, 1e4});
 }
 
 void Image::set_fill_amount(float amount) {

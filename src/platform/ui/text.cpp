@@ -4,8 +4,8 @@ namespace glide::platform {
 
 void Text::describe(TypeBuilder<Text>& t) {
   t.field("text", &Text::text_);
-  t.field("font_size", &Text::font_size);
-  t.field("color", &Text::color);
+  t.field("font_size", &Text::font_size, {0, 2000});  // reference pixels
+  t.field("color", &Text::color, {0, 1});
   t.field("alignment", &Text::alignment);
   t.field("raycast_target", &Text::raycast_target);
 }

@@ -3,11 +3,11 @@
 namespace glide::platform {
 
 void UiRect::describe(TypeBuilder<UiRect>& t) {
-  t.field("anchor_min", &UiRect::anchor_min);
-  t.field("anchor_max", &UiRect::anchor_max);
-  t.field("pivot", &UiRect::pivot);
-  t.field("position", &UiRect::position);
-  t.field("size", &UiRect::size);
+  t.field("anchor_min", &UiRect::anchor_min, {-10, 10});  // fractions of the parent
+  t.field("anchor_max", &UiRect::anchor_max, {-10, 10});
+  t.field("pivot", &UiRect::pivot, {-10, 10});
+  t.field("position", &UiRect::position, {-1e5, 1e5});  // reference pixels
+  t.field("size", &UiRect::size, {-1e5, 1e5});          // added to the anchors' span, so it may shrink it
 }
 
 UiScreenRect UiRect::compute(const UiScreenRect& parent, float scale) const {

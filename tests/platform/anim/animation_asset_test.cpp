@@ -127,7 +127,7 @@ TEST(AnimationAsset, LibraryNamesTheFileOfAMissingOrBrokenAsset) {
   AnimationLibrary::set_asset_root(root);
   std::string error;
   EXPECT_EQ(lib.get("nowhere", error), nullptr);
-  EXPECT_EQ(error, (root / "animation" / "nowhere.json").string() + ": cannot open the file");
+  EXPECT_EQ(error, (root / "animation" / "nowhere.json").string() + ": cannot be read");
   EXPECT_EQ(lib.get("broken", error), nullptr);
   EXPECT_EQ(error.rfind((root / "animation" / "broken.json").string() + ": ", 0), 0U) << error;
   const auto good = lib.get("good", error);
@@ -135,6 +135,39 @@ TEST(AnimationAsset, LibraryNamesTheFileOfAMissingOrBrokenAsset) {
   EXPECT_EQ(lib.get("good", error), good) << "read once, then kept";
   AnimationLibrary::set_asset_root({});
   EXPECT_EQ(good->layers.size(), 1U) << "a holder keeps its asset past the cache";
+  std::filesystem::remove_all(root);
+}
+
+TEST(AnimationAsset, EveryFailureOfAFileIsOneLineNamingIt) {
+  AnimationLibrary& lib = AnimationLibrary::instance();
+  const auto root = std::filesystem::temp_directory_path() / ("glide_anim_bad_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root / "animation");
+  AnimationLibrary::set_asset_root(root);
+  struct Case {
+    const char* name;
+    std::string text;  // written to animation/<name>.json unless empty
+    std::string want;  // the line after the file's name, or the whole line for names
+  };
+  const Case cases[] = {
+      {"huge", R"({"layers": [{"name": "A", "weight": 1e400}]})",
+       ": bad value at line 1, column 37: number overflow parsing '1e400'"},
+      {"digits", "{\"layers\": " + std::string(400, '8') + "}", ": bad value at line 1, column 12: number overflow"},
+      {"deep", "{\"layers\": " + std::string(100, '[') + std::string(100, ']') + "}",
+       ": line 1, column 75: lists and objects nest deeper than 64 levels"},
+      {"newline", R"({"layers": [{"name": "A\nB", "states": []}]})", ": layer 'A?B': needs a non-empty list 'states'"},
+      {"../escape", "", "'../escape' is not an animation controller name"},
+  };
+  for (const Case& c : cases) {
+    if (!c.text.empty()) {
+      std::ofstream(root / "animation" / (std::string(c.name) + ".json")) << c.text;
+    }
+    std::string error;
+    EXPECT_EQ(lib.get(c.name, error), nullptr) << c.name;
+    const std::string want = c.text.empty() ? c.want : AnimationLibrary::file_of(c.name).string() + c.want;
+    EXPECT_EQ(error.rfind(want, 0), 0U) << c.name << ": " << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << c.name;
+  }
+  AnimationLibrary::set_asset_root({});
   std::filesystem::remove_all(root);
 }
 

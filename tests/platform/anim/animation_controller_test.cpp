@@ -383,7 +383,7 @@ TEST(AnimatorBinding, ControllerFieldMustNameAnAsset) {
   auto& missing = w.create_object("A").add_component<AnimationController>();
   missing.set_controller("no_such_controller");
   auto& empty = w.create_object("B").add_component<AnimationController>();
-  EXPECT_EQ(missing.bind(), AnimationLibrary::file_of("no_such_controller").string() + ": cannot open the file");
+  EXPECT_EQ(missing.bind(), AnimationLibrary::file_of("no_such_controller").string() + ": cannot be read");
   EXPECT_EQ(empty.bind(), "Animator on 'B': field 'controller': no controller asset named");
 }
 

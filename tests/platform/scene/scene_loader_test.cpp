@@ -8,6 +8,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/reflection.hpp"
 #include "platform/core/world.hpp"
+#include "platform/loop/engine.hpp"
 #include "platform/scene/scene_manager.hpp"
 
 namespace glide::platform {
@@ -17,10 +18,10 @@ class Target final : public Component {
  public:
   static constexpr const char* kTypeName = "TestTarget";
   static void describe(TypeBuilder<Target>& t) {
-    t.field("speed", &Target::speed);
-    t.field("count", &Target::count);
+    t.field("speed", &Target::speed, {-100, 100});
+    t.field("count", &Target::count, {0, 1000});
     t.field("label", &Target::label);
-    t.field("offset", &Target::offset);
+    t.field("offset", &Target::offset, {-10, 10});
     t.field("other", &Target::other);
     t.field("peer", &Target::peer);
     t.field("list", &Target::list);
@@ -45,12 +46,14 @@ class Target final : public Component {
 class SceneLoaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    register_platform_types();  // the settings blocks
     TypeRegistry::global().add<Target>();
     root = std::filesystem::temp_directory_path() / ("glide_scene_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "prefabs");
     std::filesystem::create_directories(root / "scenes");
     write("prefabs/pad.json", R"({"name": "Pad", "tag": "SPEED", "children": [
         {"name": "Top", "components": [{"type": "TestTarget", "speed": 1}]}]})");
+    write("prefabs/huge.json", R"({"name": "Huge", "position": [0, 0, 1e999]})");
     world.log().set_quiet(true);
     Target::awakened = 0;
   }
@@ -108,8 +111,8 @@ TEST_F(SceneLoaderTest, PrefabsExpandWithOverrides) {
 
 struct BadCase {
   const char* name;
-  const char* text;
-  const char* want;  // a piece of the one-line message
+  std::string text;
+  std::string want;  // a piece of the one-line message
 };
 
 TEST_F(SceneLoaderTest, BadFilesStopTheLoadWithOneLineAndCreateNothing) {
@@ -139,6 +142,63 @@ TEST_F(SceneLoaderTest, BadFilesStopTheLoadWithOneLineAndCreateNothing) {
       {"prefab outside its folder", R"({"objects": [{"prefab": "../scenes/05-test"}]})", "is not a prefab name"},
       {"unknown settings", R"({"settings": {"weather": {}}, "objects": []})", "field 'settings.weather'"},
       {"no name", R"({"objects": [{"tag": "BASE"}]})", "field 'name'"},
+      // Numbers the parser cannot hold are a line with their place, not an abort.
+      {"number past a double",
+       R"({"objects": [{"name": "A", "components": [{"type": "TestTarget", "speed": 1e400}]}]})",
+       "05-test.json: bad value at line 1, column 75: number overflow parsing '1e400'"},
+      {"400-digit integer", R"({"objects": [{"name": "A", "position": [0, 0, )" + std::string(400, '9') + "]}]}",
+       "05-test.json: bad value at line 1, column 47: number overflow parsing '999"},
+      {"nesting past the limit", std::string(R"({"objects": )") + std::string(70, '[') + std::string(70, ']') + "}",
+       "05-test.json: line 1, column 76: lists and objects nest deeper than 64 levels"},
+      // Keys and names from the file cannot break the report into lines.
+      {"newline in a key", R"({"objects": [{"name": "A", "two\nlines": 1}]})",
+       "object 'A', field 'two?lines': unknown key"},
+      {"newline in a name", R"({"objects": [{"name": "A\nB", "components": [{"type": "TestTarget", "sped": 1}]}]})",
+       "object 'A?B', field 'TestTarget.sped': unknown field"},
+      // Entries that are not objects say where they stand.
+      {"entry not an object", R"({"objects": [{"name": "A"}, 5]})",
+       "05-test.json: object 'objects[1]': expected an object, not a number"},
+      {"child not an object", R"({"objects": [{"name": "A", "children": [{"name": "B"}, "C"]}]})",
+       "05-test.json: object 'A/children[1]': expected an object, not a text"},
+      {"component not an object", R"({"objects": [{"name": "A", "components": [{"type": "TestTarget"}, 3]}]})",
+       "05-test.json: object 'A', field 'components[1]': a component needs a text \"type\""},
+      // A missing or broken prefab is named with the scene, the object and the field that use it.
+      {"missing prefab", R"({"objects": [{"name": "Root", "children": [{"prefab": "nothing", "name": "Pad 7"}]}]})",
+       "05-test.json: object 'Root/Pad 7', field 'prefab': prefab 'nothing': "},
+      {"missing prefab without a name", R"({"objects": [{"name": "A"}, {"prefab": "nothing"}]})",
+       "05-test.json: object 'objects[1]', field 'prefab': prefab 'nothing': "},
+      {"prefab with a number past a double", R"({"objects": [{"prefab": "huge", "name": "H"}]})",
+       "05-test.json: object 'H', field 'prefab': prefab 'huge': "},
+      // Every number is kept inside its field's range: nothing wraps, nothing becomes infinite.
+      {"int past 32 bits",
+       R"({"objects": [{"name": "A", "components": [{"type": "TestTarget", "count": 2147483648}]}]})",
+       "object 'A', field 'TestTarget.count': expected a whole number from 0 to 1000"},
+      {"int past 64 bits",
+       R"({"objects": [{"name": "A", "components": [{"type": "TestTarget", "count": 18446744073709551615}]}]})",
+       "object 'A', field 'TestTarget.count': expected a whole number from 0 to 1000"},
+      {"negative int", R"({"objects": [{"name": "A", "components": [{"type": "TestTarget", "count": -1}]}]})",
+       "field 'TestTarget.count': expected a whole number from 0 to 1000"},
+      {"float past a float", R"({"objects": [{"name": "A", "components": [{"type": "TestTarget", "speed": 1e39}]}]})",
+       "object 'A', field 'TestTarget.speed': expected a number from -100 to 100"},
+      {"vector out of range",
+       R"({"objects": [{"name": "A", "components": [{"type": "TestTarget", "offset": [0, 11, 0]}]}]})",
+       "field 'TestTarget.offset': expected a list of 3 numbers from -10 to 10"},
+      {"position out of range", R"({"objects": [{"name": "A", "position": [0, 0, 1e6]}]})",
+       "object 'A', field 'position': expected a list of 3 numbers from -100000 to 100000"},
+      {"rotation out of range", R"({"objects": [{"name": "A", "rotation": [0, 1e30, 0]}]})",
+       "field 'rotation': expected a list of 3 numbers from -3600 to 3600"},
+      {"scale out of range", R"({"objects": [{"name": "A", "scale": [1, 1, 1e20]}]})",
+       "field 'scale': expected a list of 3 numbers from -10000 to 10000"},
+      {"fog distance out of range", R"({"settings": {"render": {"fog": {"start": 1e39}}}, "objects": [{"name": "A"}]})",
+       "field 'settings.render': fog.start: expected a number from 0 to 1000000"},
+      {"clear colour out of range", R"({"settings": {"render": {"clear_color": [0, 0, 2, 1]}}, "objects": []})",
+       "field 'settings.render': clear_color: expected a list of 4 numbers from 0 to 1"},
+      {"gravity out of range", R"({"settings": {"physics": {"gravity": [0, -1e9, 0]}}, "objects": [{"name": "A"}]})",
+       "field 'settings.physics': gravity: expected a list of 3 numbers from -1000 to 1000"},
+      // References into components are checked against the objects to be made.
+      {"binding to an object without the component",
+       R"({"objects": [{"name": "B"}, {"name": "A", "components": [{"type": "TestTarget", "clicked": [{"target": "B", "component": "TestTarget", "operation": "hit"}]}]}]})",
+       "field 'TestTarget.clicked': object 'B' has no component 'TestTarget'"},
   };
   for (const BadCase& c : cases) {
     auto err = load_text(c.text);

@@ -1,0 +1,98 @@
+// Every numeric field of every component the game registers has a range that refuses what no
+// scene can mean, and admits every value the shipped scenes and prefabs give it.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/game.hpp"
+#include "platform/core/reflection.hpp"
+#include "platform/core/world.hpp"
+#include "platform/scene/scene_loader.hpp"
+
+namespace glide::platform {
+namespace {
+
+class NoObjects final : public RefResolver {
+ public:
+  [[nodiscard]] GameObject* resolve(std::string_view /*ref*/) const override { return nullptr; }
+  [[nodiscard]] bool exists(std::string_view /*ref*/, std::string& why) const override {
+    why = "no objects";
+    return false;
+  }
+  [[nodiscard]] const TypeInfo* type(std::string_view name) const override { return TypeRegistry::global().find(name); }
+};
+
+/// A value of the field's shape with `x` for each of its numbers.
+nlohmann::json shaped(FieldKind kind, const nlohmann::json& x) {
+  switch (kind) {
+    case FieldKind::Vec2:
+      return {x, 0};
+    case FieldKind::Vec3:
+      return {0, x, 0};
+    case FieldKind::Vec4:
+      return {0, 0, 0, x};
+    case FieldKind::FloatList:
+      return nlohmann::json::array({x});
+    case FieldKind::Vec3List:
+      return nlohmann::json::array({nlohmann::json::array({0, 0, x})});
+    default:
+      return x;
+  }
+}
+
+bool numeric(FieldKind kind) {
+  switch (kind) {
+    case FieldKind::Int:
+    case FieldKind::Float:
+    case FieldKind::Double:
+    case FieldKind::Vec2:
+    case FieldKind::Vec3:
+    case FieldKind::Vec4:
+    case FieldKind::FloatList:
+    case FieldKind::Vec3List:
+      return true;
+    default:
+      return false;
+  }
+}
+
+TEST(FieldRangesTest, EveryNumericFieldRefusesNumbersNoSceneCanMean) {
+  app::register_game_types();
+  const NoObjects refs;
+  // Past a float, past a 32-bit int (it used to wrap), past a 64-bit int.
+  const nlohmann::json too_big[] = {1e39, -1e39, 2147483648LL, -2147483649LL, 18446744073709551615ULL, 1e300};
+  int fields = 0;
+  for (const TypeInfo* type : TypeRegistry::global().types()) {
+    for (const FieldInfo& f : type->fields) {
+      if (!numeric(f.kind)) {
+        continue;
+      }
+      ++fields;
+      for (const nlohmann::json& x : too_big) {
+        EXPECT_NE(f.check(shaped(f.kind, x), refs), "") << type->name << "." << f.name << " takes " << x.dump();
+      }
+      EXPECT_NE(f.check(shaped(f.kind, nlohmann::json(std::nan(""))), refs), "")
+          << type->name << "." << f.name << " takes NaN";
+    }
+  }
+  EXPECT_GT(fields, 50) << "the game's types are registered";
+}
+
+TEST(FieldRangesTest, EveryShippedSceneFitsTheRanges) {
+  app::register_game_types();
+  const std::filesystem::path assets = std::filesystem::path(GLIDE_SOURCE_DIR) / "assets";
+  SceneLoader loader(assets);
+  int scenes = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(assets / "scenes")) {
+    nlohmann::json doc;
+    ASSERT_FALSE(SceneLoader::read_json(entry.path(), doc)) << entry.path();
+    auto err = loader.check_document(doc, entry.path().string());
+    EXPECT_FALSE(err) << err->line();
+    ++scenes;
+  }
+  EXPECT_GE(scenes, 4);
+}
+
+}  // namespace
+}  // namespace glide::platform

@@ -67,10 +67,14 @@ std::string level_scene() {
 std::string eager_level_scene() {
   nlohmann::json scene = nlohmann::json::parse(level_scene());
   for (auto& object : scene["objects"]) {
+    if (object["name"] == "Track") {
+      // Short enough for the fastest speed a follower may have to cross it in one frame.
+      object["components"][0]["points"] = nlohmann::json::parse("[[0, 0, 0], [0, 0, 10]]");
+    }
     if (object["name"] != "Carrier") {
       continue;
     }
-    object["components"][0]["speed"] = 100000;
+    object["components"][0]["speed"] = 1000;
     for (auto& child : object["children"]) {
       if (child["name"] == "Rider") {
         child["components"] = nlohmann::json::parse(R"([{"type": "PLAYER", "cam": "Pivot", "jump": true},

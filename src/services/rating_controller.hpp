@@ -10,11 +10,7 @@ namespace glide::services {
 class RatingController final : public platform::Component {
  public:
   static constexpr const char* kTypeName = "RatingController";
-  static void describe(platform::TypeBuilder<RatingController>& t) {
-    t.field("ratingFreq", &RatingController::ratingFreq, {-1000000, 1000000});  // 0 or less: asks at every count
-    t.method("ShowRatingDialog", &RatingController::ShowRatingDialog);
-    t.method("RatingBtnClicked", &RatingController::RatingBtnClicked);
-  }
+  static void describe(platform::TypeBuilder<RatingController>& t);
 
   void awake() override;
 

@@ -1,5 +1,7 @@
 #include "platform/core/trace.hpp"
 
+#include <nlohmann/json.hpp>
+
 namespace glide::platform {
 
 Trace::Trace(const std::string& path) : file_requested_(true), file_(path, std::ios::out | std::ios::trunc) {}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/game_object.hpp"
 #include "platform/core/reflection.hpp"

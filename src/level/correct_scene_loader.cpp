@@ -6,7 +6,7 @@
 
 namespace glide::level {
 
-void CorrectSceneLoader::LoadStoredLevel() {
+void CorrectSceneLoader::load_stored_level() {
   platform::SceneManager* scenes = platform::SceneManager::of(world());
   if (scenes == nullptr) {
     return;

@@ -51,7 +51,7 @@ std::function<void()> reset_fail_ads_action(World& world) {
 
 void show_interstitial(World& world, const services::CompletionCallback& callback) {
   if (services::AdsController* ads = services::AdsController::instance.get()) {
-    ads->ShowInterstitialsAds(callback);
+    ads->show_interstitial(callback);
     return;
   }
   world.log().warning("no ads controller; moving on without an interstitial");

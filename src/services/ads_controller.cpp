@@ -25,14 +25,14 @@ const CompletionCallback& AdsController::idle_reward() {
 
 void AdsController::describe(platform::TypeBuilder<AdsController>& t) {
   t.field("testing", &AdsController::testing);
-  t.field("gameId", &AdsController::gameId);
-  t.method("InitAds", &AdsController::InitAds);
+  t.field("gameId", &AdsController::game_id_);
+  t.method("InitAds", &AdsController::init_ads);
 }
 
 void AdsController::reset_class_state() {
   instance = nullptr;
-  adsEnabled = true;
-  lastInterstitialTime = 0.0F;
+  ads_enabled_ = true;
+  last_interstitial_time_ = 0.0F;
 }
 
 platform::AdService* AdsController::ads() const {
@@ -42,66 +42,66 @@ platform::AdService* AdsController::ads() const {
 void AdsController::awake() {
   platform::KeyValueStore* store = world().system<platform::KeyValueStore>();
   if (testing && store != nullptr) {
-    store->set_int(PREF_HAS_CHECKED_ADS_STATE, 1);
+    store->set_int(kCheckedAdsStateKey, 1);
   }
-  InitSingleton();
+  claim_instance();
   // A later copy whose object was just destroyed still runs this step.
-  if (store != nullptr && store->has_key(PREF_HAS_CHECKED_ADS_STATE)) {
-    InitAds();
+  if (store != nullptr && store->has_key(kCheckedAdsStateKey)) {
+    init_ads();
   } else {
-    adsEnabled = false;
+    ads_enabled_ = false;
   }
 }
 
-void AdsController::InitSingleton() {
+void AdsController::claim_instance() {
   claim_single_instance(instance, *this);
 }
 
-void AdsController::InitAds() {
+void AdsController::init_ads() {
   if (platform::AdService* service = ads()) {
     service->add_listener(*this);
-    service->initialize(gameId, testing);
+    service->initialize(game_id_, testing);
   }
-  start_routine(ShowBannerWhenReady());
+  start_routine(show_banner_when_ready());
   const platform::KeyValueStore* store = world().system<platform::KeyValueStore>();
-  adsEnabled = store == nullptr || !store->has_key(PREF_NO_ADS);
+  ads_enabled_ = store == nullptr || !store->has_key(kNoAdsKey);
 }
 
-void AdsController::ShowInterstitialsAds(CompletionCallback callback) {
-  afterAdCallback = std::move(callback);
+void AdsController::show_interstitial(CompletionCallback callback) {
+  after_ad_callback_ = std::move(callback);
   platform::AdService* service = ads();
-  if (!adsEnabled || service == nullptr) {
-    run_and_clear(afterAdCallback);
+  if (!ads_enabled_ || service == nullptr) {
+    run_and_clear(after_ad_callback_);
     return;
   }
   if (!service->is_ready()) {
-    run_and_clear(afterAdCallback);
+    run_and_clear(after_ad_callback_);
     service->load(kInterstitial);
     return;
   }
   const auto now = static_cast<float>(world().time().real_time());
-  if (now - lastInterstitialTime <= minInterstitialInterval) {
-    run_and_clear(afterAdCallback);
+  if (now - last_interstitial_time_ <= kMinInterstitialInterval) {
+    run_and_clear(after_ad_callback_);
     return;
   }
   service->show();
-  lastInterstitialTime = static_cast<float>(world().time().real_time());
+  last_interstitial_time_ = static_cast<float>(world().time().real_time());
 }
 
-void AdsController::ShowRewardedVideoForAReward(CompletionCallback callback) {
+void AdsController::show_rewarded_video(CompletionCallback callback) {
   platform::AdService* service = ads();
-  if (!adsEnabled || service == nullptr) {
+  if (!ads_enabled_ || service == nullptr) {
     return;
   }
   if (service->is_ready(kRewarded)) {
-    rewardCallback = std::move(callback);
+    reward_callback_ = std::move(callback);
     service->show(kRewarded);
   } else {
     service->load(kRewarded);
   }
 }
 
-bool AdsController::isRewardedVideoReady() const {
+bool AdsController::is_rewarded_video_ready() const {
   const platform::AdService* service = ads();
   return service != nullptr && service->is_ready(kRewarded);
 }
@@ -116,44 +116,44 @@ bool AdsController::listening() const {
 
 void AdsController::on_ad_ready(const std::string& placement) {
   if (listening()) {
-    OnAdReady(placement);
+    handle_ad_ready(placement);
   }
 }
 
 void AdsController::on_ad_error(const std::string& message) {
   if (listening()) {
-    OnAdError(message);
+    handle_ad_error(message);
   }
 }
 
 void AdsController::on_ad_start(const std::string& placement) {
   if (listening()) {
-    OnAdStart(placement);
+    handle_ad_start(placement);
   }
 }
 
 void AdsController::on_ad_finish(const std::string& placement, AdResult result) {
   if (listening()) {
-    OnAdFinish(placement, result);
+    handle_ad_finish(placement, result);
   }
 }
 
-void AdsController::OnAdReady(const std::string& /*placement*/) {}
+void AdsController::handle_ad_ready(const std::string& /*placement*/) {}
 
-void AdsController::OnAdError(const std::string& message) {
+void AdsController::handle_ad_error(const std::string& message) {
   world().log().warning(message);
 }
 
-void AdsController::OnAdStart(const std::string& /*placement*/) {}
+void AdsController::handle_ad_start(const std::string& /*placement*/) {}
 
-void AdsController::OnAdFinish(const std::string& placement, AdResult result) {
+void AdsController::handle_ad_finish(const std::string& placement, AdResult result) {
   platform::AdService* service = ads();
   if (result == AdResult::Failed || result == AdResult::Skipped) {
     if (placement == kRewarded && service != nullptr) {
       service->load(kRewarded);
     }
     if (placement == kInterstitial) {
-      run_and_clear(afterAdCallback);
+      run_and_clear(after_ad_callback_);
       if (service != nullptr) {
         service->load(kInterstitial);
       }
@@ -161,19 +161,19 @@ void AdsController::OnAdFinish(const std::string& placement, AdResult result) {
     return;
   }
   if (placement == kRewarded) {
-    run_and_clear(rewardCallback);
-    run_and_clear(afterAdCallback);
+    run_and_clear(reward_callback_);
+    run_and_clear(after_ad_callback_);
   } else if (placement == kInterstitial) {
-    run_and_clear(afterAdCallback);
+    run_and_clear(after_ad_callback_);
   }
 }
 
-platform::Routine AdsController::ShowBannerWhenReady() {
+platform::Routine AdsController::show_banner_when_ready() {
   for (;;) {
     platform::AdService* service = ads();
-    if (service != nullptr && service->is_ready(bannerPlacementId)) {
+    if (service != nullptr && service->is_ready(banner_placement_)) {
       service->set_banner_position(platform::BannerPosition::BottomCenter);
-      service->show_banner(bannerPlacementId);
+      service->show_banner(banner_placement_);
       co_return;
     }
     co_await platform::WaitSeconds(kBannerRetry);

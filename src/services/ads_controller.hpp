@@ -20,19 +20,19 @@ class AdsController final : public platform::Component, public platform::AdListe
   void awake() override;
 
   /// Starts advertising: listener, SDK initialisation, banner routine, and the NO_ADS switch.
-  void InitAds();
+  void init_ads();
   /// Shows an interstitial when allowed and ready; runs `callback` once, at once or when it ends.
-  void ShowInterstitialsAds(CompletionCallback callback);
+  void show_interstitial(CompletionCallback callback);
   /// Shows the rewarded video when ready; `callback` runs only when it finishes.
-  void ShowRewardedVideoForAReward(CompletionCallback callback);
+  void show_rewarded_video(CompletionCallback callback);
   /// Whether the rewarded video is ready (advertising switch not consulted).
-  [[nodiscard]] bool isRewardedVideoReady() const;
+  [[nodiscard]] bool is_rewarded_video_ready() const;
 
   // Listener of the ad service, in the listener interface's order.
-  void OnAdReady(const std::string& placement);
-  void OnAdError(const std::string& message);
-  void OnAdStart(const std::string& placement);
-  void OnAdFinish(const std::string& placement, platform::AdResult result);
+  void handle_ad_ready(const std::string& placement);
+  void handle_ad_error(const std::string& message);
+  void handle_ad_start(const std::string& placement);
+  void handle_ad_finish(const std::string& placement, platform::AdResult result);
   void on_ad_ready(const std::string& placement) override;
   void on_ad_error(const std::string& message) override;
   void on_ad_start(const std::string& placement) override;
@@ -41,7 +41,7 @@ class AdsController final : public platform::Component, public platform::AdListe
   /// The single live controller; never cleared.
   static inline platform::Handle<AdsController> instance;
   /// Name of the stored activation key.
-  static inline const std::string PREF_HAS_CHECKED_ADS_STATE = "CHECKED_STs";
+  static inline const std::string kCheckedAdsStateKey = "CHECKED_STs";
   /// Class-wide state as it is when the app starts.
   static void reset_class_state();
 
@@ -49,8 +49,8 @@ class AdsController final : public platform::Component, public platform::AdListe
   bool testing = false;
 
  private:
-  void InitSingleton();
-  platform::Routine ShowBannerWhenReady();
+  void claim_instance();
+  platform::Routine show_banner_when_ready();
   [[nodiscard]] platform::AdService* ads() const;
   /// Whether this copy still takes the ad service's reports (see on_ad_ready).
   [[nodiscard]] bool listening() const;
@@ -58,15 +58,15 @@ class AdsController final : public platform::Component, public platform::AdListe
   static const CompletionCallback& idle_after_ad();
   static const CompletionCallback& idle_reward();
 
-  static inline bool adsEnabled = true;
-  static inline float minInterstitialInterval = 30.0F;
-  static inline float lastInterstitialTime = 0.0F;
-  static inline const std::string PREF_NO_ADS = "NO_ADS";
+  static inline bool ads_enabled_ = true;
+  static inline float kMinInterstitialInterval = 30.0F;
+  static inline float last_interstitial_time_ = 0.0F;
+  static inline const std::string kNoAdsKey = "NO_ADS";
 
-  std::string gameId = "glidelane-game";
-  std::string bannerPlacementId = "TheBannerPlacement";
-  CompletionCallback afterAdCallback = idle_after_ad();
-  CompletionCallback rewardCallback = idle_reward();
+  std::string game_id_ = "glidelane-game";
+  std::string banner_placement_ = "TheBannerPlacement";
+  CompletionCallback after_ad_callback_ = idle_after_ad();
+  CompletionCallback reward_callback_ = idle_reward();
 };
 
 }  // namespace glide::services

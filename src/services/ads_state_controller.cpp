@@ -11,21 +11,21 @@ bool AdsStateController::accepts(const std::string& body) {
   return body == "true" || body == "True" || body == "TRUE";
 }
 
-void AdsStateController::InitSingleton() {
+void AdsStateController::claim_instance() {
   claim_single_instance(instance, *this);
 }
 
 void AdsStateController::start() {
-  InitSingleton();
+  claim_instance();
   // A copy that has just destroyed its object still starts the check; its routine ends with it.
   const platform::KeyValueStore* store = world().system<platform::KeyValueStore>();
-  if (store != nullptr && !store->has_key(AdsController::PREF_HAS_CHECKED_ADS_STATE)) {
-    start_routine(CheckAdsState());
+  if (store != nullptr && !store->has_key(AdsController::kCheckedAdsStateKey)) {
+    start_routine(check_ads_state());
   }
 }
 
-platform::Routine AdsStateController::CheckAdsState() {
-  platform::WebRequest request(stateLink);
+platform::Routine AdsStateController::check_ads_state() {
+  platform::WebRequest request(state_link);
   co_await request.send();
   // An answer cut at the web system's size cap did arrive: it is an answer other than the accepted
   // words, not a failed request, whatever its first bytes are.
@@ -35,10 +35,10 @@ platform::Routine AdsStateController::CheckAdsState() {
     co_return;
   }
   if (AdsController* ads = AdsController::instance.get()) {
-    ads->InitAds();
+    ads->init_ads();
   }
   if (auto* store = world().system<platform::KeyValueStore>()) {
-    store->set_int(AdsController::PREF_HAS_CHECKED_ADS_STATE, 1);
+    store->set_int(AdsController::kCheckedAdsStateKey, 1);
   }
 }
 

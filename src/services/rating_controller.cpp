@@ -8,22 +8,22 @@ namespace glide::services {
 
 void RatingController::reset_class_state() {
   instance = nullptr;
-  RatingCounter::requestCount = 0;
+  RatingCounter::request_count = 0;
 }
 
 void RatingController::awake() {
   claim_single_instance(instance, *this);
 }
 
-void RatingController::ShowRatingDialog() {
-  RatingCounter::requestCount += 1;
-  if (RatingCounter::requestCount >= ratingFreq) {
+void RatingController::show_rating_dialog() {
+  RatingCounter::request_count += 1;
+  if (RatingCounter::request_count >= rating_frequency) {
     request_review();
-    RatingCounter::requestCount = 0;
+    RatingCounter::request_count = 0;
   }
 }
 
-void RatingController::RatingBtnClicked() {
+void RatingController::rating_button_clicked() {
   request_review();
 }
 

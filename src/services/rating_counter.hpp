@@ -7,7 +7,7 @@ namespace glide::services {
 struct RatingCounter {
   RatingCounter() = delete;
   /// Level ends counted since the last counted request.
-  static inline int requestCount = 0;
+  static inline int request_count = 0;
 };
 
 }  // namespace glide::services

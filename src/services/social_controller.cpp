@@ -31,18 +31,18 @@ void SocialController::start() {
   social->initialize(
       [self] {
         if (SocialController* c = self.get()) {
-          c->OnInitComplete();
+          c->on_init_complete();
         }
       },
       [self](bool shown) {
         if (SocialController* c = self.get()) {
-          c->OnHideGame(shown);
+          c->on_hide_game(shown);
         }
       },
       platform::Handle<platform::Component>(this));
 }
 
-void SocialController::OnInitComplete() {
+void SocialController::on_init_complete() {
   auto* social = world().system<platform::SocialSdk>();
   if (social != nullptr && social->is_initialized()) {
     social->activate_app();
@@ -53,7 +53,7 @@ void SocialController::OnInitComplete() {
   world().log().info(kInitFailedLine);
 }
 
-void SocialController::OnHideGame(bool shown) {
+void SocialController::on_hide_game(bool shown) {
   world().set_time_scale(shown ? 1.0F : 0.0F);
 }
 

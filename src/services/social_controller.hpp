@@ -18,9 +18,9 @@ class SocialController final : public platform::Component {
   void start() override;
 
   /// The social SDK's init-complete callback.
-  void OnInitComplete();
+  void on_init_complete();
   /// The social SDK's hide callback: time stops while the game is hidden.
-  void OnHideGame(bool shown);
+  void on_hide_game(bool shown);
 
   static void reset_class_state() { instance = nullptr; }
 

@@ -50,11 +50,11 @@ class JumpRide : public RiderGame {
     rest_air();
   }
 
-  level::skates& a() { return skate("Skate A"); }
-  level::skates& b() { return skate("Skate B"); }
+  level::Skate& a() { return skate("Skate A"); }
+  level::Skate& b() { return skate("Skate B"); }
   glm::vec3 velocity() { return body().velocity(); }
   float tuck() { return anim().layer_weight(kTuckLayer); }
-  static bool& flag(level::skates& s, Kind k) { return k == Kind::Spring ? s.springjump : s.skatejump; }
+  static bool& flag(level::Skate& s, Kind k) { return k == Kind::Spring ? s.spring_jump : s.ramp_jump; }
 
   /// Brings skates to where the next physics step raises their flags through real contacts:
   /// into the spring pad, or out of the ramp that they stand in.
@@ -68,7 +68,7 @@ class JumpRide : public RiderGame {
     if (k == Kind::Ramp) {
       step();
       for (const std::string& s : skates) {
-        EXPECT_FALSE(skate(s).skatejump) << "a ramp raises the flag when the contact ends";
+        EXPECT_FALSE(skate(s).ramp_jump) << "a ramp raises the flag when the contact ends";
         park(s);
       }
     }
@@ -93,7 +93,7 @@ TEST_P(TakeOffTest, BothSkatesLaunchTheRiderInTheNextStepAndItLandsOnTheFloor) {
   // The contacts came after this frame's physics step: the per-frame step saw both flags.
   EXPECT_TRUE(JumpRide::flag(ride.a(), c.kind));
   EXPECT_TRUE(JumpRide::flag(ride.b(), c.kind));
-  EXPECT_TRUE(ride.rider().jump);
+  EXPECT_TRUE(ride.rider().jumping);
   EXPECT_FLOAT_EQ(ride.tuck(), 0.8F);
   EXPECT_EQ(ride.air_target(), "JUMP");
   EXPECT_EQ(ride.log_count("JUMP"), jump_lines + c.jump_lines_per_frame);
@@ -106,7 +106,7 @@ TEST_P(TakeOffTest, BothSkatesLaunchTheRiderInTheNextStepAndItLandsOnTheFloor) {
   EXPECT_FALSE(JumpRide::flag(ride.a(), c.kind));
   EXPECT_FALSE(JumpRide::flag(ride.b(), c.kind));
   EXPECT_EQ(ride.log_count("JUMP"), jump_lines + c.jump_lines_per_frame) << "the flags were lowered first";
-  EXPECT_TRUE(ride.rider().jump) << "still in the air";
+  EXPECT_TRUE(ride.rider().jumping) << "still in the air";
 
   // In the air, until the floor takes the rider back.
   bool left_ground = false;
@@ -116,10 +116,10 @@ TEST_P(TakeOffTest, BothSkatesLaunchTheRiderInTheNextStepAndItLandsOnTheFloor) {
   }
   EXPECT_TRUE(left_ground) << "leaving the floor cleared grounded";
   ASSERT_EQ(ride.log_count("111"), lines111 + 1) << "one landing";
-  EXPECT_FALSE(ride.rider().jump);
+  EXPECT_FALSE(ride.rider().jumping);
   EXPECT_TRUE(ride.rider().grounded);
-  EXPECT_TRUE(ride.a().land);
-  EXPECT_TRUE(ride.b().land);
+  EXPECT_TRUE(ride.a().on_ground);
+  EXPECT_TRUE(ride.b().on_ground);
   EXPECT_EQ(ride.air_target(), "LANDING");
   EXPECT_FLOAT_EQ(ride.tuck(), 0.8F) << "the landing leaves layer 2 alone";
   EXPECT_EQ(ride.log_count("11"), lines11 + c.spring_lines);
@@ -176,7 +176,7 @@ TEST_P(TakeOffTest, OneSkateAloneDoesNotLaunchAndALandingKeepsItsFlag) {
   ride.step(10);
   EXPECT_TRUE(JumpRide::flag(ride.a(), c.kind));
   EXPECT_FALSE(JumpRide::flag(ride.b(), c.kind));
-  EXPECT_TRUE(ride.rider().jump) << "one skate is enough for jump";
+  EXPECT_TRUE(ride.rider().jumping) << "one skate is enough for jump";
   EXPECT_LT(ride.velocity().y, 1.0F) << "no launch";
   EXPECT_EQ(ride.log_count("11"), 0);
   EXPECT_EQ(ride.log_count("JUMP"), jump_lines);
@@ -187,9 +187,9 @@ TEST_P(TakeOffTest, OneSkateAloneDoesNotLaunchAndALandingKeepsItsFlag) {
   ride.step();
   EXPECT_EQ(ride.log_count("111"), lines111 + 1);
   EXPECT_EQ(ride.air_target(), "LANDING");
-  EXPECT_FALSE(ride.rider().jump);
-  EXPECT_TRUE(ride.a().land);
-  EXPECT_TRUE(ride.b().land);
+  EXPECT_FALSE(ride.rider().jumping);
+  EXPECT_TRUE(ride.a().on_ground);
+  EXPECT_TRUE(ride.b().on_ground);
   EXPECT_TRUE(JumpRide::flag(ride.a(), c.kind)) << "the landing leaves the lone flag up";
 
   // The other skate at a later pad: the first step after its contact launches.
@@ -244,7 +244,7 @@ TEST(LaunchTest, BothKindsInOneStepLeaveWithTheRampsVelocity) {
     ride.deliver(ContactKind::TriggerBegin, s, "Spring");
     ride.deliver(ContactKind::TriggerEnd, s, "Ramp");
   }
-  ASSERT_TRUE(ride.a().springjump && ride.a().skatejump && ride.b().springjump && ride.b().skatejump);
+  ASSERT_TRUE(ride.a().spring_jump && ride.a().ramp_jump && ride.b().spring_jump && ride.b().ramp_jump);
   // A frame too short for a physics step: one take-off pose, one "JUMP" line for the ramp.
   ride.game().run(1, 0.005);
   EXPECT_FLOAT_EQ(ride.tuck(), 0.8F);
@@ -254,7 +254,7 @@ TEST(LaunchTest, BothKindsInOneStepLeaveWithTheRampsVelocity) {
   ride.game().run(1, 0.015);
   EXPECT_EQ(ride.log_count("11"), lines11 + 1) << "the spring launch ran";
   EXPECT_EQ(ride.velocity(), kRamp) << "and the ramp's replaced it";
-  EXPECT_FALSE(ride.a().springjump || ride.a().skatejump || ride.b().springjump || ride.b().skatejump);
+  EXPECT_FALSE(ride.a().spring_jump || ride.a().ramp_jump || ride.b().spring_jump || ride.b().ramp_jump);
   EXPECT_EQ(ride.log_count("JUMP"), jump_lines + 1);
 }
 
@@ -270,17 +270,17 @@ struct RiderFlags {
 };
 
 RiderFlags flags_of(JumpRide& ride) {
-  return {ride.rider().jump, ride.rider().grounded, ride.a().land,
-          ride.b().land,     ride.a().springjump,   ride.b().skatejump};
+  return {ride.rider().jumping, ride.rider().grounded, ride.a().on_ground,
+          ride.b().on_ground,   ride.a().spring_jump,  ride.b().ramp_jump};
 }
 
 void set_flags(JumpRide& ride, const RiderFlags& f) {
-  ride.rider().jump = f.jump;
+  ride.rider().jumping = f.jump;
   ride.rider().grounded = f.grounded;
-  ride.a().land = f.land_a;
-  ride.b().land = f.land_b;
-  ride.a().springjump = f.springjump_a;
-  ride.b().skatejump = f.skatejump_b;
+  ride.a().on_ground = f.land_a;
+  ride.b().on_ground = f.land_b;
+  ride.a().spring_jump = f.springjump_a;
+  ride.b().ramp_jump = f.skatejump_b;
 }
 
 std::string describe(const RiderFlags& f) {
@@ -383,16 +383,16 @@ TEST(LandingTest, ContactsWithOtherTagsChangeNothing) {
 
 TEST(JumpProtocolTest, ASkateAfterTheSecondIsNeverReadOrWritten) {
   JumpRide ride(3);
-  ASSERT_EQ(ride.rider().skatePair.size(), 3U);
-  ASSERT_EQ(ride.rider().skatePair[0].get(), &ride.a());
-  ASSERT_EQ(ride.rider().skatePair[1].get(), &ride.b());
-  level::skates& c = ride.skate("Skate C");
+  ASSERT_EQ(ride.rider().skates.size(), 3U);
+  ASSERT_EQ(ride.rider().skates[0].get(), &ride.a());
+  ASSERT_EQ(ride.rider().skates[1].get(), &ride.b());
+  level::Skate& c = ride.skate("Skate C");
 
-  ride.rider().jump = false;
+  ride.rider().jumping = false;
   ride.place("Skate C", ride.inside("Spring"));
   ride.step();
-  EXPECT_TRUE(c.springjump);
-  EXPECT_TRUE(ride.rider().jump) << "the third skate still sets jump";
+  EXPECT_TRUE(c.spring_jump);
+  EXPECT_TRUE(ride.rider().jumping) << "the third skate still sets jump";
   ride.place("Skate A", ride.inside("Spring") + glm::vec3(0.5F, 0.0F, 0.0F));
   ride.step(3);
   EXPECT_LT(ride.velocity().y, 1.0F) << "the third skate does not stand in for the second";
@@ -401,27 +401,27 @@ TEST(JumpProtocolTest, ASkateAfterTheSecondIsNeverReadOrWritten) {
   ride.place("Skate B", ride.inside("Spring") + glm::vec3(1.0F, 0.0F, 0.0F));
   ride.step(2);
   EXPECT_EQ(ride.velocity(), kSpring);
-  EXPECT_FALSE(ride.a().springjump);
-  EXPECT_FALSE(ride.b().springjump);
-  EXPECT_TRUE(c.springjump) << "only the first two are lowered";
+  EXPECT_FALSE(ride.a().spring_jump);
+  EXPECT_FALSE(ride.b().spring_jump);
+  EXPECT_TRUE(c.spring_jump) << "only the first two are lowered";
 
-  c.skatejump = true;
-  ride.a().skatejump = true;
-  ride.b().skatejump = true;
+  c.ramp_jump = true;
+  ride.a().ramp_jump = true;
+  ride.b().ramp_jump = true;
   ride.step();
   EXPECT_EQ(ride.velocity(), kRamp);
-  EXPECT_TRUE(c.skatejump);
+  EXPECT_TRUE(c.ramp_jump);
 
-  c.land = false;
-  ride.a().land = false;
+  c.on_ground = false;
+  ride.a().on_ground = false;
   ride.deliver(ContactKind::CollisionBegin, "Rider", "Floor");
-  EXPECT_TRUE(ride.a().land);
-  EXPECT_TRUE(ride.b().land);
-  EXPECT_FALSE(c.land) << "the landing sets only the first two";
-  c.land = false;
-  ride.a().land = true;
-  ride.b().land = true;
-  ride.rider().jump = false;
+  EXPECT_TRUE(ride.a().on_ground);
+  EXPECT_TRUE(ride.b().on_ground);
+  EXPECT_FALSE(c.on_ground) << "the landing sets only the first two";
+  c.on_ground = false;
+  ride.a().on_ground = true;
+  ride.b().on_ground = true;
+  ride.rider().jumping = false;
   const int lines111 = ride.log_count("111");
   ride.deliver(ContactKind::CollisionBegin, "Rider", "Floor");
   EXPECT_EQ(ride.log_count("111"), lines111) << "nor does it read the third";
@@ -429,20 +429,20 @@ TEST(JumpProtocolTest, ASkateAfterTheSecondIsNeverReadOrWritten) {
 
 TEST(JumpProtocolTest, JumpsAndLandingsGoOnAfterTheFinishAndAfterACrash) {
   JumpRide ride;
-  ride.rider().lastpoint();
-  ride.game().component<level::UIMANAGER>("Canvas").LF();
+  ride.rider().reach_last_point();
+  ride.game().component<level::UiManager>("Canvas").level_failed();
   ride.anim().set_enabled(false);
   ride.step();
   const int lines111 = ride.log_count("111");
-  ride.a().springjump = true;
-  ride.b().springjump = true;
+  ride.a().spring_jump = true;
+  ride.b().spring_jump = true;
   ride.step();
   EXPECT_EQ(ride.velocity(), kSpring);
   EXPECT_EQ(ride.log_count("11"), 1);
-  ride.rider().jump = true;
+  ride.rider().jumping = true;
   ride.deliver(ContactKind::CollisionBegin, "Rider", "Floor");
   EXPECT_EQ(ride.log_count("111"), lines111 + 1);
-  EXPECT_FALSE(ride.rider().jump);
+  EXPECT_FALSE(ride.rider().jumping);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "level/player.hpp"
-#include "level/skates.hpp"
+#include "level/skate.hpp"
 #include "level_fixture.hpp"
 #include "platform/anim/animation_controller.hpp"
 #include "platform/core/contact.hpp"
@@ -95,8 +95,8 @@ class RiderGame {
   /// Runs frames of one physics step each.
   void step(int frames = 1) { game_.run(frames, kStep); }
 
-  level::PLAYER& rider() { return game_.component<level::PLAYER>("Rider"); }
-  level::skates& skate(const std::string& name) { return game_.component<level::skates>(name); }
+  level::Player& rider() { return game_.component<level::Player>("Rider"); }
+  level::Skate& skate(const std::string& name) { return game_.component<level::Skate>(name); }
   platform::AnimationController& anim() { return game_.component<platform::AnimationController>("Rider"); }
   platform::RigidBody& body(const std::string& name = "Rider") { return game_.component<platform::RigidBody>(name); }
   platform::PathFollower& follower() { return game_.component<platform::PathFollower>("Carrier"); }

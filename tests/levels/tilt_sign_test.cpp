@@ -78,8 +78,8 @@ TEST(TiltSign, EveryLevelsSignTiltsWithinItsBoundsWhileTheRiderStretches) {
           const auto* rotation = sign != nullptr ? sign->get_component<level::MouseRotation>() : nullptr;
           if (rotation != nullptr) {
             tilt.push_back(sign->transform().world_euler());
-            x_bounds = rotation->xClamp;
-            z_bounds = rotation->zClamp;
+            x_bounds = rotation->x_clamp;
+            z_bounds = rotation->z_clamp;
           }
           app::feed_frame(engine, script, f);
         });

@@ -246,7 +246,7 @@ TEST(AdsStateCut, AnAnswerCutToExactlyTrueIsStillNotPermission) {
   loop.on(platform::FramePhase::Clock, [&web](double) { web.poll(); });
   platform::GameObject& services = world.create_object("Services");
   services.add_component<AdsController>();
-  services.add_component<AdsStateController>().stateLink = server.url("/state");
+  services.add_component<AdsStateController>().state_link = server.url("/state");
   bool answered = false;
   world.trace().set_listener([&](const nlohmann::json& line) { answered = answered || line["event"] == "http"; });
   for (int frame = 0; frame < 2500 && !answered; ++frame) {

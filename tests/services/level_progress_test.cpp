@@ -10,7 +10,7 @@
 namespace glide::testing {
 namespace {
 
-using level::UIMANAGER;
+using level::UiManager;
 
 /// The start-up scene: the ads controller and the stored-level loader.
 const char* const kStartScene = R"({"objects": [
@@ -62,7 +62,7 @@ class LevelProgressTest : public ::testing::Test {
     }
   }
   [[nodiscard]] int active() { return game->engine().scenes().active_build_index(); }
-  UIMANAGER& ui() { return game->component<UIMANAGER>("Canvas"); }
+  UiManager& ui() { return game->component<UiManager>("Canvas"); }
   [[nodiscard]] int shows() const { return trace.count("ads", "show"); }
 
   std::unique_ptr<FixtureAssets> assets;
@@ -74,7 +74,7 @@ TEST_F(LevelProgressTest, AFreshInstallStartsAtLevelOneMovesOnWithNextAndResumes
   launch();
   EXPECT_EQ(trace.scenes(), (std::vector<int>{0, 1}));
   EXPECT_FALSE(game->store().has_key("Level")) << "the default is not written back";
-  ui().next();
+  ui().next_level();
   EXPECT_EQ(trace.writes("Level"), std::vector<int>{2}) << "no interstitial yet: the callback runs at once";
   game->run(1);
   EXPECT_EQ(active(), 2);
@@ -110,7 +110,7 @@ TEST_F(LevelProgressTest, TheStoredLevelAndTheLoadedSceneAreWorkedOutApart) {
   // Level 4 is in this build, so the stored 3 moves on by one.
   new_device({1, 2, 3, 4, 7, 8});
   launch(7, false, 3);
-  ui().next();
+  ui().next_level();
   game->run(1);
   EXPECT_EQ(trace.writes("Level"), std::vector<int>{4});
   EXPECT_EQ(active(), 8);
@@ -140,7 +140,7 @@ TEST_F(LevelProgressTest, WhereTheStoredLevelPlusOneNamesNoLevelNextStoresTheLev
     new_device(c.levels);
     launch(c.scene, false, c.stored);
     for (int i = 0; i < c.nexts; ++i) {
-      ui().next();
+      ui().next_level();
       game->run(1);
     }
     EXPECT_EQ(trace.writes("Level"), c.writes);
@@ -156,7 +156,7 @@ TEST_F(LevelProgressTest, WhereTheStoredLevelPlusOneNamesNoLevelNextStoresTheLev
 
 TEST_F(LevelProgressTest, PastTheLastLevelTheLevelsGoRound) {
   launch(8, false, 8);
-  ui().next();
+  ui().next_level();
   game->run(1);
   EXPECT_EQ(trace.writes("Level"), std::vector<int>{1});
   EXPECT_EQ(active(), 1);
@@ -165,7 +165,7 @@ TEST_F(LevelProgressTest, PastTheLastLevelTheLevelsGoRound) {
 TEST_F(LevelProgressTest, RetryReloadsTheLevelAndChangesNoKey) {
   launch(0, false, 3);
   trace.clear();
-  ui().retry();
+  ui().retry_level();
   game->run(1);
   EXPECT_EQ(trace.scenes(), std::vector<int>{3});
   EXPECT_TRUE(trace.of("store").empty());
@@ -174,16 +174,16 @@ TEST_F(LevelProgressTest, RetryReloadsTheLevelAndChangesNoKey) {
 TEST_F(LevelProgressTest, LeavingWaitsForTheInterstitialAndTheCallbacksOutliveTheLevel) {
   launch(0, true);
   run_to(40.0);
-  ui().next();
+  ui().next_level();
   ASSERT_EQ(shows(), 1);
   EXPECT_TRUE(trace.writes("Level").empty()) << "nothing is written while the ad shows";
   run_to(46.0);
   EXPECT_EQ(trace.writes("Level"), std::vector<int>{2});
   EXPECT_EQ(active(), 2);
   // The same callback object is handed over again from the next level's screen manager.
-  const services::CompletionCallback first = UIMANAGER::LoadNextLevel;
-  ui().next();
-  EXPECT_EQ(UIMANAGER::LoadNextLevel, first);
+  const services::CompletionCallback first = UiManager::load_next_level_callback;
+  ui().next_level();
+  EXPECT_EQ(UiManager::load_next_level_callback, first);
   game->run(1);
   EXPECT_EQ(active(), 3);
 }
@@ -200,15 +200,15 @@ TEST_F(LevelProgressTest, FailureAdsAreAskedForFromTheSixthCallUntilTheCallbackR
     launch(0, true);
     run_to(40.0);
     for (std::size_t i = 0; i + 1 < c.calls.size(); ++i) {
-      c.calls[i] == 'F' ? ui().AdsFail() : ui().AdsFailS();
+      c.calls[i] == 'F' ? ui().count_fail_ad() : ui().count_fail_ad_second();
     }
     EXPECT_EQ(trace.writes("LevelFailads"), (std::vector<int>{1, 2, 3, 4, 5})) << c.name;
     EXPECT_EQ(shows(), 0) << c.name;
-    c.calls.back() == 'F' ? ui().AdsFail() : ui().AdsFailS();
+    c.calls.back() == 'F' ? ui().count_fail_ad() : ui().count_fail_ad_second();
     EXPECT_EQ(game->store().get_int("LevelFailads"), 6) << c.name << ": pending while the ad shows";
     EXPECT_EQ(shows(), 1) << c.name;
-    EXPECT_EQ(UIMANAGER::ResetFailAdsCount != nullptr, c.plain_callback) << c.name;
-    EXPECT_EQ(UIMANAGER::ResetFailAdsCountS != nullptr, !c.plain_callback) << c.name;
+    EXPECT_EQ(UiManager::reset_fail_ads_callback != nullptr, c.plain_callback) << c.name;
+    EXPECT_EQ(UiManager::reset_fail_ads_second_callback != nullptr, !c.plain_callback) << c.name;
     run_to(46.0);
     EXPECT_EQ(trace.writes("LevelFailads"), (std::vector<int>{1, 2, 3, 4, 5, 6, 0})) << c.name;
     EXPECT_EQ(active(), 1) << c.name << ": no scene load";
@@ -218,7 +218,7 @@ TEST_F(LevelProgressTest, FailureAdsAreAskedForFromTheSixthCallUntilTheCallbackR
 TEST_F(LevelProgressTest, WhereTheCallbackRunsAtOnceTheCountGoesStraightBackToZero) {
   launch();
   for (int i = 0; i < 6; ++i) {
-    ui().AdsFail();
+    ui().count_fail_ad();
   }
   EXPECT_EQ(trace.writes("LevelFailads"), (std::vector<int>{1, 2, 3, 4, 5, 6, 0}));
 }
@@ -226,13 +226,13 @@ TEST_F(LevelProgressTest, WhereTheCallbackRunsAtOnceTheCountGoesStraightBackToZe
 TEST_F(LevelProgressTest, TheFailureCountSurvivesARestart) {
   launch(0, true);
   for (int i = 0; i < 4; ++i) {
-    ui().AdsFail();
+    ui().count_fail_ad();
   }
   launch(0, true);
   run_to(40.0);
-  ui().AdsFail();
+  ui().count_fail_ad();
   EXPECT_EQ(shows(), 0);
-  ui().AdsFail();
+  ui().count_fail_ad();
   EXPECT_EQ(shows(), 1) << "the second call after the restart is the sixth";
   EXPECT_EQ(trace.writes("LevelFailads"), (std::vector<int>{5, 6}));
 }
@@ -241,12 +241,12 @@ TEST_F(LevelProgressTest, ACallbackThatNeverRunsLeavesTheCountAndTheNextCallAsks
   launch(0, true);
   run_to(40.0);
   for (int i = 0; i < 6; ++i) {
-    ui().AdsFail();
+    ui().count_fail_ad();
   }
   ASSERT_EQ(shows(), 1);
   trace.clear();
   // The ad has not reported its end yet; the next failure hands the callback over once more.
-  ui().AdsFail();
+  ui().count_fail_ad();
   EXPECT_EQ(trace.writes("LevelFailads").front(), 7);
   EXPECT_EQ(trace.count("ads", "load", "video"), 1) << "asked again: the used-up ad is reloaded";
   EXPECT_EQ(trace.writes("LevelFailads"), (std::vector<int>{7, 0})) << "that handover ran at once";

@@ -54,12 +54,12 @@ TEST(LockedStore, ALevelFinishedWhileTheStoreIsLockedIsStoredOnceTheLockGoes) {
   game.run(1);
   ASSERT_EQ(game.engine().scenes().active_build_index(), 1);
   game.run(1);  // the level's start-up pauses it behind the title page
-  game.component<level::UIMANAGER>("Canvas").title();
+  game.component<level::UiManager>("Canvas").close_title();
   for (int frame = 0; frame < 600 && game.log_count("LC") == 0; ++frame) {
     game.run(1);
   }
   ASSERT_EQ(game.log_count("LC"), 1) << "the level was ridden to its end";
-  game.component<level::UIMANAGER>("Canvas").next();
+  game.component<level::UiManager>("Canvas").next_level();
   game.run(1);
   ASSERT_EQ(game.engine().scenes().active_build_index(), 2) << "the next level loads all the same";
 

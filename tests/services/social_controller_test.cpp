@@ -89,7 +89,7 @@ TEST_F(SocialControllerTest, TheSdkHidingTheGameStopsTimeEvenMidRide) {
   options.social_show_frame = 200;
   open(options, level_with_social());
   game->run(1);
-  game->component<level::UIMANAGER>("Canvas").title();
+  game->component<level::UiManager>("Canvas").close_title();
   game->run(118);  // frame 119
   EXPECT_FLOAT_EQ(time_scale(), 1.0F);
   game->run(1);  // frame 120

@@ -1,10 +1,10 @@
-#include "level/skates.hpp"
+#include "level/skate.hpp"
 
 #include <algorithm>
 
 #include "level/game_manager.hpp"
 #include "level/player.hpp"
-#include "level/ragdol.hpp"
+#include "level/ragdoll.hpp"
 #include "level/ui_manager.hpp"
 #include "platform/anim/animation_controller.hpp"
 #include "platform/core/time.hpp"
@@ -32,56 +32,56 @@ std::string tag_of(const Contact& other) {
 }
 }  // namespace
 
-void skates::describe(platform::TypeBuilder<skates>& t) {
-  t.field("faster", &skates::faster);
-  t.field("timer", &skates::timer, {-3600, 3600});  // seconds; 0 or less once a boost ended
-  t.field("skatejump", &skates::skatejump);
-  t.field("land", &skates::land);
-  t.field("springjump", &skates::springjump);
-  t.method("playerkill", &skates::playerkill);
+void Skate::describe(platform::TypeBuilder<Skate>& t) {
+  t.field("faster", &Skate::boosted);
+  t.field("timer", &Skate::boost_left, {-3600, 3600});  // seconds; 0 or less once a boost ended
+  t.field("skatejump", &Skate::ramp_jump);
+  t.field("land", &Skate::on_ground);
+  t.field("springjump", &Skate::spring_jump);
+  t.method("playerkill", &Skate::stop_ride);
 }
 
-void skates::start() {
-  gameManager = world().find_object_of_type<GAMEMANAGER>();
-  uiManager = world().find_object_of_type<UIMANAGER>();
-  player = world().find_object_of_type<PLAYER>();
-  if (PLAYER* rider = player.get()) {
-    ragdoll = rider->game_object().get_component<RAGDOL>();
-    playerAnim = rider->game_object().get_component<platform::AnimationController>();
+void Skate::start() {
+  game_manager_ = world().find_object_of_type<GameManager>();
+  ui_manager_ = world().find_object_of_type<UiManager>();
+  player_ = world().find_object_of_type<Player>();
+  if (Player* rider = player_.get()) {
+    ragdoll_ = rider->game_object().get_component<Ragdoll>();
+    rider_animator_ = rider->game_object().get_component<platform::AnimationController>();
   }
 }
 
-platform::PathFollower* skates::follower() const {
-  const PLAYER* rider = player.get();
+platform::PathFollower* Skate::follower() const {
+  const Player* rider = player_.get();
   const platform::Transform* parent = rider != nullptr ? rider->transform().parent() : nullptr;
   return parent != nullptr ? parent->game_object().get_component<platform::PathFollower>() : nullptr;
 }
 
-float skates::playerspeed() const {
-  return gameManager ? gameManager->playerspeed : 0.0F;
+float Skate::base_speed() const {
+  return game_manager_ ? game_manager_->player_speed : 0.0F;
 }
 
-void skates::on_trigger_begin(const Contact& other) {
+void Skate::on_trigger_begin(const Contact& other) {
   GameObject* c = other.object.get();
-  if (tag_of(other) == "OBSTACLES" && doneCount == 0) {
+  if (tag_of(other) == "OBSTACLES" && done_count_ == 0) {
     if (auto* collider = game_object().get_component<platform::MeshCollider>()) {
       collider->set_enabled(false);
     }
     invoke("playerkill", kKillDelay);
-    if (platform::AnimationController* anim = playerAnim.get()) {
+    if (platform::AnimationController* anim = rider_animator_.get()) {
       anim->set_enabled(false);
     }
-    if (RAGDOL* r = ragdoll.get()) {
-      r->activeragdol();
+    if (Ragdoll* r = ragdoll_.get()) {
+      r->activate();
     }
-    if (UIMANAGER* ui = uiManager.get()) {
-      ui->LF();
+    if (UiManager* ui = ui_manager_.get()) {
+      ui->level_failed();
     }
-    doneCount += 1;
+    done_count_ += 1;
   }
   if (tag_of(other) == "SPEED") {
-    timer = kBoostTime;
-    faster = true;
+    boost_left = kBoostTime;
+    boosted = true;
     if (c != nullptr) {
       if (platform::Transform* first = c->transform().child(0)) {
         if (auto* renderer = first->game_object().get_component<platform::Renderer>()) {
@@ -89,22 +89,22 @@ void skates::on_trigger_begin(const Contact& other) {
         }
       }
     }
-    if (platform::AnimationController* anim = playerAnim.get()) {
+    if (platform::AnimationController* anim = rider_animator_.get()) {
       anim->set_layer_weight(kTuckLayer, 0.0F);
       anim->set_bool("FASTER", true);
     }
     if (platform::PathFollower* f = follower()) {
-      f->set_follow_speed(playerspeed() + playerspeed());
+      f->set_follow_speed(base_speed() + base_speed());
     }
   }
   if (tag_of(other) == "BASE") {
-    land = true;
+    on_ground = true;
   }
   if (tag_of(other) == "JUMPER") {
-    if (PLAYER* rider = player.get()) {
-      rider->jump = true;
+    if (Player* rider = player_.get()) {
+      rider->jumping = true;
     }
-    springjump = true;
+    spring_jump = true;
     if (c != nullptr) {
       // The pad rises a little under each skate that lands on it.
       const glm::vec3 p = c->transform().world_position();
@@ -114,7 +114,7 @@ void skates::on_trigger_begin(const Contact& other) {
   }
 }
 
-void skates::on_trigger_end(const Contact& other) {
+void Skate::on_trigger_end(const Contact& other) {
   if (tag_of(other) == "OBS") {
     if (GameObject* c = other.object.get()) {
       if (auto* renderer = c->get_component<platform::MeshRenderer>()) {
@@ -123,34 +123,34 @@ void skates::on_trigger_end(const Contact& other) {
     }
   }
   if (tag_of(other) == "skatejump") {
-    if (PLAYER* rider = player.get()) {
-      rider->jump = true;
+    if (Player* rider = player_.get()) {
+      rider->jumping = true;
     }
-    skatejump = true;
+    ramp_jump = true;
   }
   if (tag_of(other) == "BASE") {
-    land = false;
+    on_ground = false;
   }
 }
 
-void skates::update() {
-  if (!faster) {
+void Skate::update() {
+  if (!boosted) {
     return;
   }
-  timer -= world().time().delta_time();
-  if (platform::Time::run_out(timer)) {
-    if (platform::AnimationController* anim = playerAnim.get()) {
+  boost_left -= world().time().delta_time();
+  if (platform::Time::run_out(boost_left)) {
+    if (platform::AnimationController* anim = rider_animator_.get()) {
       anim->set_layer_weight(kTuckLayer, kCruiseTuck);
       anim->set_bool("FASTER", false);
     }
     if (platform::PathFollower* f = follower()) {
-      f->set_follow_speed(playerspeed());
+      f->set_follow_speed(base_speed());
     }
-    faster = false;
+    boosted = false;
   }
 }
 
-void skates::playerkill() {
+void Skate::stop_ride() {
   if (platform::PathFollower* f = follower()) {
     f->set_follow_speed(0.0F);
   }

@@ -14,13 +14,13 @@ constexpr double kBannerRetry = 0.5;
 }  // namespace
 
 const CompletionCallback& AdsController::idle_after_ad() {
-  static const CompletionCallback cb = make_callback([] {});
-  return cb;
+  static const CompletionCallback kCb = make_callback([] {});
+  return kCb;
 }
 
 const CompletionCallback& AdsController::idle_reward() {
-  static const CompletionCallback cb = make_callback([] {});
-  return cb;
+  static const CompletionCallback kCb = make_callback([] {});
+  return kCb;
 }
 
 void AdsController::describe(platform::TypeBuilder<AdsController>& t) {
@@ -31,8 +31,8 @@ void AdsController::describe(platform::TypeBuilder<AdsController>& t) {
 
 void AdsController::reset_class_state() {
   instance = nullptr;
-  ads_enabled_ = true;
-  last_interstitial_time_ = 0.0F;
+  ads_enabled = true;
+  last_interstitial_time = 0.0F;
 }
 
 platform::AdService* AdsController::ads() const {
@@ -49,7 +49,7 @@ void AdsController::awake() {
   if (store != nullptr && store->has_key(kCheckedAdsStateKey)) {
     init_ads();
   } else {
-    ads_enabled_ = false;
+    ads_enabled = false;
   }
 }
 
@@ -64,13 +64,13 @@ void AdsController::init_ads() {
   }
   start_routine(show_banner_when_ready());
   const platform::KeyValueStore* store = world().system<platform::KeyValueStore>();
-  ads_enabled_ = store == nullptr || !store->has_key(kNoAdsKey);
+  ads_enabled = store == nullptr || !store->has_key(kNoAdsKey);
 }
 
 void AdsController::show_interstitial(CompletionCallback callback) {
   after_ad_callback_ = std::move(callback);
   platform::AdService* service = ads();
-  if (!ads_enabled_ || service == nullptr) {
+  if (!ads_enabled || service == nullptr) {
     run_and_clear(after_ad_callback_);
     return;
   }
@@ -80,17 +80,17 @@ void AdsController::show_interstitial(CompletionCallback callback) {
     return;
   }
   const auto now = static_cast<float>(world().time().real_time());
-  if (now - last_interstitial_time_ <= kMinInterstitialInterval) {
+  if (now - last_interstitial_time <= kMinInterstitialInterval) {
     run_and_clear(after_ad_callback_);
     return;
   }
   service->show();
-  last_interstitial_time_ = static_cast<float>(world().time().real_time());
+  last_interstitial_time = static_cast<float>(world().time().real_time());
 }
 
 void AdsController::show_rewarded_video(CompletionCallback callback) {
   platform::AdService* service = ads();
-  if (!ads_enabled_ || service == nullptr) {
+  if (!ads_enabled || service == nullptr) {
     return;
   }
   if (service->is_ready(kRewarded)) {

@@ -58,9 +58,9 @@ class AdsController final : public platform::Component, public platform::AdListe
   static const CompletionCallback& idle_after_ad();
   static const CompletionCallback& idle_reward();
 
-  static inline bool ads_enabled_ = true;
-  static inline float kMinInterstitialInterval = 30.0F;
-  static inline float last_interstitial_time_ = 0.0F;
+  static inline bool ads_enabled = true;
+  static constexpr float kMinInterstitialInterval = 30.0F;
+  static inline float last_interstitial_time = 0.0F;
   static inline const std::string kNoAdsKey = "NO_ADS";
 
   std::string game_id_ = "glidelane-game";

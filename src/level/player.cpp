@@ -12,6 +12,7 @@
 #include "platform/physics/rigid_body.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/ui/text.hpp"
+#include "services/game_strings.hpp"
 
 namespace glide::level {
 
@@ -66,7 +67,7 @@ glm::vec3 Player::pointer_viewport() const {
 
 void Player::play_pose(float normalized_time) {
   if (platform::AnimationController* a = animator_.get()) {
-    a->play(kStretchState, 0, normalized_time);
+    a->play(strings::kAnimStretch, 0, normalized_time);
   }
 }
 
@@ -109,12 +110,12 @@ void Player::update() {
   }
   if (s0->spring_jump && s1->spring_jump) {
     a->set_layer_weight(kTuckLayer, kTakeOffTuck);
-    a->set_trigger("JUMP");
+    a->set_trigger(strings::kAnimJump);
   }
   if (s0->ramp_jump && s1->ramp_jump) {
     a->set_layer_weight(kTuckLayer, kTakeOffTuck);
-    a->set_trigger("JUMP");
-    world().log().info("JUMP");
+    a->set_trigger(strings::kAnimJump);
+    world().log().info(strings::kLogRampJump);
   }
 }
 
@@ -125,7 +126,7 @@ void Player::fixed_update() {
   }
   platform::RigidBody* rider_body = body.get();
   if (s0->spring_jump && s1->spring_jump) {
-    world().log().info("11");
+    world().log().info(strings::kLogSpringLaunch);
     if (rider_body != nullptr) {
       rider_body->set_velocity(kSpringLaunch);
     }
@@ -142,7 +143,7 @@ void Player::fixed_update() {
 }
 
 void Player::on_collision_begin(const Contact& other) {
-  if (other.tag != "BASE") {
+  if (other.tag != strings::kTagBase) {
     return;
   }
   auto [s0, s1] = skate_pair();
@@ -152,9 +153,9 @@ void Player::on_collision_begin(const Contact& other) {
     return;
   }
   if (platform::AnimationController* a = animator_.get()) {
-    a->set_trigger("LANDING");
+    a->set_trigger(strings::kAnimLanding);
   }
-  world().log().info("111");
+  world().log().info(strings::kLogLanding);
   jumping = false;
   if (s0 != nullptr) {
     s0->on_ground = true;
@@ -164,7 +165,7 @@ void Player::on_collision_begin(const Contact& other) {
 }
 
 void Player::on_collision_end(const Contact& other) {
-  if (other.tag == "BASE") {
+  if (other.tag == strings::kTagBase) {
     grounded = false;
   }
 }
@@ -200,7 +201,7 @@ void Player::reach_last_point() {
   }
   finished_ = true;
   if (platform::AnimationController* a = animator_.get()) {
-    a->set_trigger("DANCE");
+    a->set_trigger(strings::kAnimDance);
   }
   if (UiManager* ui = ui_manager_.get()) {
     ui->level_complete();

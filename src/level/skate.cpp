@@ -12,6 +12,7 @@
 #include "platform/physics/mesh_collider.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/renderer.hpp"
+#include "services/game_strings.hpp"
 
 namespace glide::level {
 
@@ -38,7 +39,7 @@ void Skate::describe(platform::TypeBuilder<Skate>& t) {
   t.field("skatejump", &Skate::ramp_jump);
   t.field("land", &Skate::on_ground);
   t.field("springjump", &Skate::spring_jump);
-  t.method("playerkill", &Skate::stop_ride);
+  t.method(strings::kCallStopRide, &Skate::stop_ride);
 }
 
 void Skate::start() {
@@ -63,11 +64,11 @@ float Skate::base_speed() const {
 
 void Skate::on_trigger_begin(const Contact& other) {
   GameObject* c = other.object.get();
-  if (tag_of(other) == "OBSTACLES" && done_count_ == 0) {
+  if (tag_of(other) == strings::kTagObstacles && done_count_ == 0) {
     if (auto* collider = game_object().get_component<platform::MeshCollider>()) {
       collider->set_enabled(false);
     }
-    invoke("playerkill", kKillDelay);
+    invoke(strings::kCallStopRide, kKillDelay);
     if (platform::AnimationController* anim = rider_animator_.get()) {
       anim->set_enabled(false);
     }
@@ -79,7 +80,7 @@ void Skate::on_trigger_begin(const Contact& other) {
     }
     done_count_ += 1;
   }
-  if (tag_of(other) == "SPEED") {
+  if (tag_of(other) == strings::kTagSpeed) {
     boost_left = kBoostTime;
     boosted = true;
     if (c != nullptr) {
@@ -91,16 +92,16 @@ void Skate::on_trigger_begin(const Contact& other) {
     }
     if (platform::AnimationController* anim = rider_animator_.get()) {
       anim->set_layer_weight(kTuckLayer, 0.0F);
-      anim->set_bool("FASTER", true);
+      anim->set_bool(strings::kAnimFaster, true);
     }
     if (platform::PathFollower* f = follower()) {
       f->set_follow_speed(base_speed() + base_speed());
     }
   }
-  if (tag_of(other) == "BASE") {
+  if (tag_of(other) == strings::kTagBase) {
     on_ground = true;
   }
-  if (tag_of(other) == "JUMPER") {
+  if (tag_of(other) == strings::kTagJumper) {
     if (Player* rider = player_.get()) {
       rider->jumping = true;
     }
@@ -115,20 +116,20 @@ void Skate::on_trigger_begin(const Contact& other) {
 }
 
 void Skate::on_trigger_end(const Contact& other) {
-  if (tag_of(other) == "OBS") {
+  if (tag_of(other) == strings::kTagObs) {
     if (GameObject* c = other.object.get()) {
       if (auto* renderer = c->get_component<platform::MeshRenderer>()) {
         renderer->set_enabled(true);
       }
     }
   }
-  if (tag_of(other) == "skatejump") {
+  if (tag_of(other) == strings::kTagRamp) {
     if (Player* rider = player_.get()) {
       rider->jumping = true;
     }
     ramp_jump = true;
   }
-  if (tag_of(other) == "BASE") {
+  if (tag_of(other) == strings::kTagBase) {
     on_ground = false;
   }
 }
@@ -141,7 +142,7 @@ void Skate::update() {
   if (platform::Time::run_out(boost_left)) {
     if (platform::AnimationController* anim = rider_animator_.get()) {
       anim->set_layer_weight(kTuckLayer, kCruiseTuck);
-      anim->set_bool("FASTER", false);
+      anim->set_bool(strings::kAnimFaster, false);
     }
     if (platform::PathFollower* f = follower()) {
       f->set_follow_speed(base_speed());

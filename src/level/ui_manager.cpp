@@ -8,6 +8,7 @@
 #include "platform/store/key_value_store.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
+#include "services/game_strings.hpp"
 #include "services/rating_controller.hpp"
 
 namespace glide::level {
@@ -127,7 +128,7 @@ void UiManager::level_complete() {
   if (failed_) {
     return;
   }
-  world().log().info("LC");
+  world().log().info(strings::kLogLevelComplete);
   if (complete_panel) {
     complete_panel->set_active(true);
   }
@@ -140,7 +141,7 @@ void UiManager::level_failed() {
   if (done_count_ != 0) {
     return;
   }
-  world().log().info("LF");
+  world().log().info(strings::kLogLevelFailed);
   failed_ = true;
   if (fail_panel) {
     fail_panel->set_active(true);
@@ -170,8 +171,8 @@ void UiManager::fail_ad_request(services::CompletionCallback& slot) {
   if (store == nullptr) {
     return;
   }
-  store->set_int(kFailAdsKey, store->get_int(kFailAdsKey, 0) + 1);
-  if (store->get_int(kFailAdsKey, 0) <= kFailAdsThreshold) {
+  store->set_int(strings::kKeyFailAds, store->get_int(strings::kKeyFailAds, 0) + 1);
+  if (store->get_int(strings::kKeyFailAds, 0) <= kFailAdsThreshold) {
     return;
   }
   if (!slot) {

@@ -1,6 +1,7 @@
 #include "services/ads_controller.hpp"
 
 #include "platform/store/key_value_store.hpp"
+#include "services/game_strings.hpp"
 #include "services/single_instance.hpp"
 
 namespace glide::services {
@@ -8,8 +9,6 @@ namespace glide::services {
 using platform::AdResult;
 
 namespace {
-constexpr const char* kInterstitial = "video";
-constexpr const char* kRewarded = "rewardedVideo";
 constexpr double kBannerRetry = 0.5;
 }  // namespace
 
@@ -42,11 +41,11 @@ platform::AdService* AdsController::ads() const {
 void AdsController::awake() {
   platform::KeyValueStore* store = world().system<platform::KeyValueStore>();
   if (testing && store != nullptr) {
-    store->set_int(kCheckedAdsStateKey, 1);
+    store->set_int(strings::kKeyCheckedAdsState, 1);
   }
   claim_instance();
   // A later copy whose object was just destroyed still runs this step.
-  if (store != nullptr && store->has_key(kCheckedAdsStateKey)) {
+  if (store != nullptr && store->has_key(strings::kKeyCheckedAdsState)) {
     init_ads();
   } else {
     ads_enabled = false;
@@ -64,7 +63,7 @@ void AdsController::init_ads() {
   }
   start_routine(show_banner_when_ready());
   const platform::KeyValueStore* store = world().system<platform::KeyValueStore>();
-  ads_enabled = store == nullptr || !store->has_key(kNoAdsKey);
+  ads_enabled = store == nullptr || !store->has_key(strings::kKeyNoAds);
 }
 
 void AdsController::show_interstitial(CompletionCallback callback) {
@@ -76,7 +75,7 @@ void AdsController::show_interstitial(CompletionCallback callback) {
   }
   if (!service->is_ready()) {
     run_and_clear(after_ad_callback_);
-    service->load(kInterstitial);
+    service->load(strings::kPlacementInterstitial);
     return;
   }
   const auto now = static_cast<float>(world().time().real_time());
@@ -93,17 +92,17 @@ void AdsController::show_rewarded_video(CompletionCallback callback) {
   if (!ads_enabled || service == nullptr) {
     return;
   }
-  if (service->is_ready(kRewarded)) {
+  if (service->is_ready(strings::kPlacementRewarded)) {
     reward_callback_ = std::move(callback);
-    service->show(kRewarded);
+    service->show(strings::kPlacementRewarded);
   } else {
-    service->load(kRewarded);
+    service->load(strings::kPlacementRewarded);
   }
 }
 
 bool AdsController::is_rewarded_video_ready() const {
   const platform::AdService* service = ads();
-  return service != nullptr && service->is_ready(kRewarded);
+  return service != nullptr && service->is_ready(strings::kPlacementRewarded);
 }
 
 // A later copy registers itself before its object goes at the end of the frame; the service
@@ -149,21 +148,21 @@ void AdsController::handle_ad_start(const std::string& /*placement*/) {}
 void AdsController::handle_ad_finish(const std::string& placement, AdResult result) {
   platform::AdService* service = ads();
   if (result == AdResult::Failed || result == AdResult::Skipped) {
-    if (placement == kRewarded && service != nullptr) {
-      service->load(kRewarded);
+    if (placement == strings::kPlacementRewarded && service != nullptr) {
+      service->load(strings::kPlacementRewarded);
     }
-    if (placement == kInterstitial) {
+    if (placement == strings::kPlacementInterstitial) {
       run_and_clear(after_ad_callback_);
       if (service != nullptr) {
-        service->load(kInterstitial);
+        service->load(strings::kPlacementInterstitial);
       }
     }
     return;
   }
-  if (placement == kRewarded) {
+  if (placement == strings::kPlacementRewarded) {
     run_and_clear(reward_callback_);
     run_and_clear(after_ad_callback_);
-  } else if (placement == kInterstitial) {
+  } else if (placement == strings::kPlacementInterstitial) {
     run_and_clear(after_ad_callback_);
   }
 }

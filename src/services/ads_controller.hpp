@@ -8,6 +8,7 @@
 #include "platform/core/routine.hpp"
 #include "platform/sdk/ad_service.hpp"
 #include "services/completion_callback.hpp"
+#include "services/game_strings.hpp"
 
 namespace glide::services {
 
@@ -40,8 +41,6 @@ class AdsController final : public platform::Component, public platform::AdListe
 
   /// The single live controller; never cleared.
   static inline platform::Handle<AdsController> instance;
-  /// Name of the stored activation key.
-  static inline const std::string kCheckedAdsStateKey = "CHECKED_STs";
   /// Class-wide state as it is when the app starts.
   static void reset_class_state();
 
@@ -61,10 +60,9 @@ class AdsController final : public platform::Component, public platform::AdListe
   static inline bool ads_enabled = true;
   static constexpr float kMinInterstitialInterval = 30.0F;
   static inline float last_interstitial_time = 0.0F;
-  static inline const std::string kNoAdsKey = "NO_ADS";
 
   std::string game_id_ = "glidelane-game";
-  std::string banner_placement_ = "TheBannerPlacement";
+  std::string banner_placement_ = strings::kPlacementBanner;
   CompletionCallback after_ad_callback_ = idle_after_ad();
   CompletionCallback reward_callback_ = idle_reward();
 };

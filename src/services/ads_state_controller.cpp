@@ -3,6 +3,7 @@
 #include "platform/store/key_value_store.hpp"
 #include "platform/web/web_request.hpp"
 #include "services/ads_controller.hpp"
+#include "services/game_strings.hpp"
 #include "services/single_instance.hpp"
 
 namespace glide::services {
@@ -19,7 +20,7 @@ void AdsStateController::start() {
   claim_instance();
   // A copy that has just destroyed its object still starts the check; its routine ends with it.
   const platform::KeyValueStore* store = world().system<platform::KeyValueStore>();
-  if (store != nullptr && !store->has_key(AdsController::kCheckedAdsStateKey)) {
+  if (store != nullptr && !store->has_key(strings::kKeyCheckedAdsState)) {
     start_routine(check_ads_state());
   }
 }
@@ -38,7 +39,7 @@ platform::Routine AdsStateController::check_ads_state() {
     ads->init_ads();
   }
   if (auto* store = world().system<platform::KeyValueStore>()) {
-    store->set_int(AdsController::kCheckedAdsStateKey, 1);
+    store->set_int(strings::kKeyCheckedAdsState, 1);
   }
 }
 

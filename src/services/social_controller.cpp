@@ -2,6 +2,7 @@
 
 #include "platform/sdk/analytics_sdk.hpp"
 #include "platform/sdk/social_sdk.hpp"
+#include "services/game_strings.hpp"
 #include "services/single_instance.hpp"
 
 namespace glide::services {
@@ -50,7 +51,7 @@ void SocialController::on_init_complete() {
     social->log_app_event(platform::SocialSdk::kAppActivatedEvent, std::nullopt, params);
     return;
   }
-  world().log().info(kInitFailedLine);
+  world().log().info(strings::kLogSocialInitFailed);
 }
 
 void SocialController::on_hide_game(bool shown) {

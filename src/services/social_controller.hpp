@@ -10,8 +10,6 @@ namespace glide::services {
 class SocialController final : public platform::Component {
  public:
   static constexpr const char* kTypeName = "SocialController";
-  /// Written when the social SDK reports that its start-up failed.
-  static constexpr const char* kInitFailedLine = "Failed to Initialize the Talvessa SDK";
 
   void awake() override;
   void on_enable() override;

@@ -8,6 +8,7 @@
 
 #include "level/ui_manager.hpp"
 #include "rider_fixture.hpp"
+#include "services/game_strings.hpp"
 
 namespace glide::testing {
 namespace {
@@ -85,9 +86,9 @@ class TakeOffTest : public ::testing::TestWithParam<KindCase> {};
 TEST_P(TakeOffTest, BothSkatesLaunchTheRiderInTheNextStepAndItLandsOnTheFloor) {
   const KindCase& c = GetParam();
   JumpRide ride;
-  const int lines11 = ride.log_count("11");
-  const int lines111 = ride.log_count("111");
-  const int jump_lines = ride.log_count("JUMP");
+  const int lines11 = ride.log_count(strings::kLogSpringLaunch);
+  const int lines111 = ride.log_count(strings::kLogLanding);
+  const int jump_lines = ride.log_count(strings::kLogRampJump);
   ride.arm(c.kind);
   ride.step();
   // The contacts came after this frame's physics step: the per-frame step saw both flags.
@@ -95,52 +96,53 @@ TEST_P(TakeOffTest, BothSkatesLaunchTheRiderInTheNextStepAndItLandsOnTheFloor) {
   EXPECT_TRUE(JumpRide::flag(ride.b(), c.kind));
   EXPECT_TRUE(ride.rider().jumping);
   EXPECT_FLOAT_EQ(ride.tuck(), 0.8F);
-  EXPECT_EQ(ride.air_target(), "JUMP");
-  EXPECT_EQ(ride.log_count("JUMP"), jump_lines + c.jump_lines_per_frame);
-  EXPECT_EQ(ride.log_count("11"), lines11) << "no launch before the next physics step";
+  EXPECT_EQ(ride.air_target(), strings::kAnimJump);
+  EXPECT_EQ(ride.log_count(strings::kLogRampJump), jump_lines + c.jump_lines_per_frame);
+  EXPECT_EQ(ride.log_count(strings::kLogSpringLaunch), lines11) << "no launch before the next physics step";
   EXPECT_LT(ride.velocity().y, 1.0F);
 
   ride.step();
   EXPECT_EQ(ride.velocity(), c.launch) << "exactly, in world axes";
-  EXPECT_EQ(ride.log_count("11"), lines11 + c.spring_lines);
+  EXPECT_EQ(ride.log_count(strings::kLogSpringLaunch), lines11 + c.spring_lines);
   EXPECT_FALSE(JumpRide::flag(ride.a(), c.kind));
   EXPECT_FALSE(JumpRide::flag(ride.b(), c.kind));
-  EXPECT_EQ(ride.log_count("JUMP"), jump_lines + c.jump_lines_per_frame) << "the flags were lowered first";
+  EXPECT_EQ(ride.log_count(strings::kLogRampJump), jump_lines + c.jump_lines_per_frame)
+      << "the flags were lowered first";
   EXPECT_TRUE(ride.rider().jumping) << "still in the air";
 
   // In the air, until the floor takes the rider back.
   bool left_ground = false;
-  for (int i = 0; i < 200 && ride.log_count("111") == lines111; ++i) {
+  for (int i = 0; i < 200 && ride.log_count(strings::kLogLanding) == lines111; ++i) {
     ride.step();
     left_ground = left_ground || !ride.rider().grounded;
   }
   EXPECT_TRUE(left_ground) << "leaving the floor cleared grounded";
-  ASSERT_EQ(ride.log_count("111"), lines111 + 1) << "one landing";
+  ASSERT_EQ(ride.log_count(strings::kLogLanding), lines111 + 1) << "one landing";
   EXPECT_FALSE(ride.rider().jumping);
   EXPECT_TRUE(ride.rider().grounded);
   EXPECT_TRUE(ride.a().on_ground);
   EXPECT_TRUE(ride.b().on_ground);
-  EXPECT_EQ(ride.air_target(), "LANDING");
+  EXPECT_EQ(ride.air_target(), strings::kAnimLanding);
   EXPECT_FLOAT_EQ(ride.tuck(), 0.8F) << "the landing leaves layer 2 alone";
-  EXPECT_EQ(ride.log_count("11"), lines11 + c.spring_lines);
+  EXPECT_EQ(ride.log_count(strings::kLogSpringLaunch), lines11 + c.spring_lines);
   EXPECT_EQ(ride.warnings(), "");
 }
 
 TEST_P(TakeOffTest, FramesShorterThanTheStepEachSetTheTakeOffUntilTheLaunch) {
   const KindCase& c = GetParam();
   JumpRide ride;
-  const int jump_lines = ride.log_count("JUMP");
+  const int jump_lines = ride.log_count(strings::kLogRampJump);
   ride.arm(c.kind);
   ride.step();  // the flags come up in this frame's step; its per-frame step takes off once
-  ASSERT_EQ(ride.air_target(), "JUMP");
+  ASSERT_EQ(ride.air_target(), strings::kAnimJump);
   // Frames of 0.005 s after a whole step: three without a physics step, then one with.
   for (int frame = 1; frame <= 3; ++frame) {
     SCOPED_TRACE(frame);
     ride.rest_pose();
     ride.game().run(1, 0.005);
     EXPECT_FLOAT_EQ(ride.tuck(), 0.8F);
-    EXPECT_EQ(ride.air_target(), "JUMP");
-    EXPECT_EQ(ride.log_count("JUMP"), jump_lines + (frame + 1) * c.jump_lines_per_frame);
+    EXPECT_EQ(ride.air_target(), strings::kAnimJump);
+    EXPECT_EQ(ride.log_count(strings::kLogRampJump), jump_lines + (frame + 1) * c.jump_lines_per_frame);
     EXPECT_TRUE(JumpRide::flag(ride.a(), c.kind)) << "the per-frame step never lowers a flag";
     EXPECT_NE(ride.velocity(), c.launch);
   }
@@ -149,44 +151,44 @@ TEST_P(TakeOffTest, FramesShorterThanTheStepEachSetTheTakeOffUntilTheLaunch) {
   EXPECT_EQ(ride.velocity(), c.launch) << "this frame's physics step launched";
   EXPECT_FLOAT_EQ(ride.tuck(), 0.3F) << "and came before the per-frame step";
   EXPECT_EQ(ride.air_target(), "Idle");
-  EXPECT_EQ(ride.log_count("JUMP"), jump_lines + 4 * c.jump_lines_per_frame);
+  EXPECT_EQ(ride.log_count(strings::kLogRampJump), jump_lines + 4 * c.jump_lines_per_frame);
 }
 
 TEST_P(TakeOffTest, ALaterStepOfTheSameFrameLaunchesBeforeAnyTakeOffPose) {
   const KindCase& c = GetParam();
   JumpRide ride;
-  const int jump_lines = ride.log_count("JUMP");
-  const int lines11 = ride.log_count("11");
+  const int jump_lines = ride.log_count(strings::kLogRampJump);
+  const int lines11 = ride.log_count(strings::kLogSpringLaunch);
   ride.arm(c.kind);
   ride.game().run(1, 0.04);  // two physics steps: the first raises the flags, the second launches
   EXPECT_EQ(ride.velocity(), c.launch);
-  EXPECT_EQ(ride.log_count("11"), lines11 + c.spring_lines);
+  EXPECT_EQ(ride.log_count(strings::kLogSpringLaunch), lines11 + c.spring_lines);
   EXPECT_FALSE(JumpRide::flag(ride.a(), c.kind));
   EXPECT_FLOAT_EQ(ride.tuck(), 0.3F) << "no take-off weight";
   EXPECT_EQ(ride.air_target(), "Idle") << "no JUMP trigger";
-  EXPECT_EQ(ride.log_count("JUMP"), jump_lines);
+  EXPECT_EQ(ride.log_count(strings::kLogRampJump), jump_lines);
 }
 
 TEST_P(TakeOffTest, OneSkateAloneDoesNotLaunchAndALandingKeepsItsFlag) {
   const KindCase& c = GetParam();
   JumpRide ride;
-  const int lines111 = ride.log_count("111");
-  const int jump_lines = ride.log_count("JUMP");
+  const int lines111 = ride.log_count(strings::kLogLanding);
+  const int jump_lines = ride.log_count(strings::kLogRampJump);
   ride.arm(c.kind, {"Skate A"});
   ride.step(10);
   EXPECT_TRUE(JumpRide::flag(ride.a(), c.kind));
   EXPECT_FALSE(JumpRide::flag(ride.b(), c.kind));
   EXPECT_TRUE(ride.rider().jumping) << "one skate is enough for jump";
   EXPECT_LT(ride.velocity().y, 1.0F) << "no launch";
-  EXPECT_EQ(ride.log_count("11"), 0);
-  EXPECT_EQ(ride.log_count("JUMP"), jump_lines);
+  EXPECT_EQ(ride.log_count(strings::kLogSpringLaunch), 0);
+  EXPECT_EQ(ride.log_count(strings::kLogRampJump), jump_lines);
   EXPECT_FLOAT_EQ(ride.tuck(), 0.3F);
   EXPECT_EQ(ride.air_target(), "Idle");
 
   ride.deliver(ContactKind::CollisionBegin, "Rider", "Floor");
   ride.step();
-  EXPECT_EQ(ride.log_count("111"), lines111 + 1);
-  EXPECT_EQ(ride.air_target(), "LANDING");
+  EXPECT_EQ(ride.log_count(strings::kLogLanding), lines111 + 1);
+  EXPECT_EQ(ride.air_target(), strings::kAnimLanding);
   EXPECT_FALSE(ride.rider().jumping);
   EXPECT_TRUE(ride.a().on_ground);
   EXPECT_TRUE(ride.b().on_ground);
@@ -238,8 +240,8 @@ TEST(LaunchTest, ReplacesAnyVelocityWhateverTheHeading) {
 
 TEST(LaunchTest, BothKindsInOneStepLeaveWithTheRampsVelocity) {
   JumpRide ride;
-  const int lines11 = ride.log_count("11");
-  const int jump_lines = ride.log_count("JUMP");
+  const int lines11 = ride.log_count(strings::kLogSpringLaunch);
+  const int jump_lines = ride.log_count(strings::kLogRampJump);
   for (const char* s : {"Skate A", "Skate B"}) {
     ride.deliver(ContactKind::TriggerBegin, s, "Spring");
     ride.deliver(ContactKind::TriggerEnd, s, "Ramp");
@@ -248,14 +250,14 @@ TEST(LaunchTest, BothKindsInOneStepLeaveWithTheRampsVelocity) {
   // A frame too short for a physics step: one take-off pose, one "JUMP" line for the ramp.
   ride.game().run(1, 0.005);
   EXPECT_FLOAT_EQ(ride.tuck(), 0.8F);
-  EXPECT_EQ(ride.air_target(), "JUMP");
-  EXPECT_EQ(ride.log_count("JUMP"), jump_lines + 1);
-  EXPECT_EQ(ride.log_count("11"), lines11);
+  EXPECT_EQ(ride.air_target(), strings::kAnimJump);
+  EXPECT_EQ(ride.log_count(strings::kLogRampJump), jump_lines + 1);
+  EXPECT_EQ(ride.log_count(strings::kLogSpringLaunch), lines11);
   ride.game().run(1, 0.015);
-  EXPECT_EQ(ride.log_count("11"), lines11 + 1) << "the spring launch ran";
+  EXPECT_EQ(ride.log_count(strings::kLogSpringLaunch), lines11 + 1) << "the spring launch ran";
   EXPECT_EQ(ride.velocity(), kRamp) << "and the ramp's replaced it";
   EXPECT_FALSE(ride.a().spring_jump || ride.a().ramp_jump || ride.b().spring_jump || ride.b().ramp_jump);
-  EXPECT_EQ(ride.log_count("JUMP"), jump_lines + 1);
+  EXPECT_EQ(ride.log_count(strings::kLogRampJump), jump_lines + 1);
 }
 
 /// What the landing and leaving handlers can change.
@@ -299,45 +301,45 @@ TEST(LandingTest, ABaseContactLandsWhileAJumpIsOnOrASkateIsOffTheGround) {
   // A lone flag of each kind stays up through every case: the landing leaves them alone.
   const Case cases[] = {
       // On the ground with both skates inside "BASE": only grounded.
-      {"BASE",
+      {strings::kTagBase,
        ContactKind::CollisionBegin,
        {false, false, true, true, true, true},
        {false, true, true, true, true, true},
        false},
       // A skate outside every "BASE" trigger makes any contact a landing.
-      {"BASE",
+      {strings::kTagBase,
        ContactKind::CollisionBegin,
        {false, false, false, true, true, true},
        {false, true, true, true, true, true},
        true},
-      {"BASE",
+      {strings::kTagBase,
        ContactKind::CollisionBegin,
        {false, false, true, false, true, true},
        {false, true, true, true, true, true},
        true},
-      {"BASE",
+      {strings::kTagBase,
        ContactKind::CollisionBegin,
        {false, false, false, false, true, true},
        {false, true, true, true, true, true},
        true},
       // A jump under way lands whatever the skates say.
-      {"BASE",
+      {strings::kTagBase,
        ContactKind::CollisionBegin,
        {true, false, true, true, true, true},
        {false, true, true, true, true, true},
        true},
-      {"BASE",
+      {strings::kTagBase,
        ContactKind::CollisionBegin,
        {true, true, false, false, true, true},
        {false, true, true, true, true, true},
        true},
       // Leaving "BASE" clears grounded and nothing else.
-      {"BASE",
+      {strings::kTagBase,
        ContactKind::CollisionEnd,
        {true, true, false, true, true, true},
        {true, false, false, true, true, true},
        false},
-      {"BASE",
+      {strings::kTagBase,
        ContactKind::CollisionEnd,
        {false, true, true, false, true, true},
        {false, false, true, false, true, true},
@@ -350,13 +352,13 @@ TEST(LandingTest, ABaseContactLandsWhileAJumpIsOnOrASkateIsOffTheGround) {
     ride.rest_pose();
     ride.anim().set_layer_weight(RiderGame::kTuckLayer, 0.8F);
     set_flags(ride, c.before);
-    const int lines111 = ride.log_count("111");
+    const int lines111 = ride.log_count(strings::kLogLanding);
     ride.game().object("Floor").set_tag(c.tag);
     ride.deliver(c.kind, "Rider", "Floor");
     EXPECT_EQ(flags_of(ride), c.after) << describe(flags_of(ride));
     ride.step();  // the trigger shows in the frame's evaluation
-    EXPECT_EQ(ride.log_count("111"), lines111 + (c.landing ? 1 : 0));
-    EXPECT_EQ(ride.air_target(), c.landing ? "LANDING" : "Idle");
+    EXPECT_EQ(ride.log_count(strings::kLogLanding), lines111 + (c.landing ? 1 : 0));
+    EXPECT_EQ(ride.air_target(), c.landing ? strings::kAnimLanding : "Idle");
     EXPECT_FLOAT_EQ(ride.tuck(), 0.8F);
   }
 }
@@ -364,7 +366,7 @@ TEST(LandingTest, ABaseContactLandsWhileAJumpIsOnOrASkateIsOffTheGround) {
 TEST(LandingTest, ContactsWithOtherTagsChangeNothing) {
   JumpRide ride;
   const RiderFlags start{true, false, false, true, true, true};
-  for (const char* tag : {"OBSTACLES", "base", "BASE ", "JUMPER", "Untagged", ""}) {
+  for (const char* tag : {strings::kTagObstacles, "base", "BASE ", strings::kTagJumper, "Untagged", ""}) {
     for (ContactKind kind : {ContactKind::CollisionBegin, ContactKind::CollisionEnd}) {
       SCOPED_TRACE(std::string("'") + tag + "'");
       ride.rest_pose();
@@ -372,11 +374,11 @@ TEST(LandingTest, ContactsWithOtherTagsChangeNothing) {
       ride.rider().grounded = kind == ContactKind::CollisionEnd;
       RiderFlags want = start;
       want.grounded = ride.rider().grounded;
-      const int lines111 = ride.log_count("111");
+      const int lines111 = ride.log_count(strings::kLogLanding);
       ride.game().object("Floor").set_tag(tag);
       ride.deliver(kind, "Rider", "Floor");
       EXPECT_EQ(flags_of(ride), want);
-      EXPECT_EQ(ride.log_count("111"), lines111);
+      EXPECT_EQ(ride.log_count(strings::kLogLanding), lines111);
     }
   }
 }
@@ -422,9 +424,9 @@ TEST(JumpProtocolTest, ASkateAfterTheSecondIsNeverReadOrWritten) {
   ride.a().on_ground = true;
   ride.b().on_ground = true;
   ride.rider().jumping = false;
-  const int lines111 = ride.log_count("111");
+  const int lines111 = ride.log_count(strings::kLogLanding);
   ride.deliver(ContactKind::CollisionBegin, "Rider", "Floor");
-  EXPECT_EQ(ride.log_count("111"), lines111) << "nor does it read the third";
+  EXPECT_EQ(ride.log_count(strings::kLogLanding), lines111) << "nor does it read the third";
 }
 
 TEST(JumpProtocolTest, JumpsAndLandingsGoOnAfterTheFinishAndAfterACrash) {
@@ -433,15 +435,15 @@ TEST(JumpProtocolTest, JumpsAndLandingsGoOnAfterTheFinishAndAfterACrash) {
   ride.game().component<level::UiManager>("Canvas").level_failed();
   ride.anim().set_enabled(false);
   ride.step();
-  const int lines111 = ride.log_count("111");
+  const int lines111 = ride.log_count(strings::kLogLanding);
   ride.a().spring_jump = true;
   ride.b().spring_jump = true;
   ride.step();
   EXPECT_EQ(ride.velocity(), kSpring);
-  EXPECT_EQ(ride.log_count("11"), 1);
+  EXPECT_EQ(ride.log_count(strings::kLogSpringLaunch), 1);
   ride.rider().jumping = true;
   ride.deliver(ContactKind::CollisionBegin, "Rider", "Floor");
-  EXPECT_EQ(ride.log_count("111"), lines111 + 1);
+  EXPECT_EQ(ride.log_count(strings::kLogLanding), lines111 + 1);
   EXPECT_FALSE(ride.rider().jumping);
 }
 

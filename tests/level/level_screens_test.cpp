@@ -16,6 +16,7 @@
 #include "platform/path/path_follower.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
+#include "services/game_strings.hpp"
 #include "services/rating_counter.hpp"
 
 namespace glide::testing {
@@ -42,7 +43,7 @@ class LevelScreensTest : public ::testing::Test {
 
 TEST_F(LevelScreensTest, StartsPausedBehindTheTitleWithTheBuildIndexAsLabel) {
   open();
-  game->store().set_int("Level", 7);
+  game->store().set_int(strings::kKeyLevel, 7);
   EXPECT_EQ(game->component<platform::Text>("Label").text(), "LEVEL 3");
   EXPECT_FALSE(game->component<platform::Text>("Label").enabled());
   EXPECT_FALSE(game->component<platform::Image>("Frame").enabled());
@@ -153,8 +154,8 @@ TEST_F(LevelScreensTest, LevelEndsCountOnceForFailuresAndEveryTimeForCompletions
     for (char call : c.calls) {
       call == 'C' ? ui().level_complete() : ui().level_failed();
     }
-    EXPECT_EQ(game->log_count("LC"), c.lc_lines) << c.name;
-    EXPECT_EQ(game->log_count("LF"), c.lf_lines) << c.name;
+    EXPECT_EQ(game->log_count(strings::kLogLevelComplete), c.lc_lines) << c.name;
+    EXPECT_EQ(game->log_count(strings::kLogLevelFailed), c.lf_lines) << c.name;
     EXPECT_EQ(game->object("Complete").active_self(), c.complete_panel) << c.name;
     EXPECT_EQ(game->object("Failed").active_self(), c.fail_panel) << c.name;
     EXPECT_EQ(RatingCounter::request_count, c.counted) << c.name;
@@ -166,10 +167,10 @@ TEST_F(LevelScreensTest, FallOutFailsOnceStrictlyBelowTheLimit) {
   platform::Transform& rider = game->object("Rider").transform();
   rider.set_world_position({0, -200.0F, 0});
   game->run(3);
-  EXPECT_EQ(game->log_count("LF"), 0);
+  EXPECT_EQ(game->log_count(strings::kLogLevelFailed), 0);
   rider.set_world_position({0, -200.5F, 0});
   game->run(3);
-  EXPECT_EQ(game->log_count("LF"), 1);
+  EXPECT_EQ(game->log_count(strings::kLogLevelFailed), 1);
   EXPECT_EQ(RatingCounter::request_count, 1);
 }
 
@@ -182,7 +183,7 @@ TEST_F(LevelScreensTest, LastpointRunsEveryStepEachTime) {
   EXPECT_TRUE(game->object("Effect 2").active_self());
   EXPECT_EQ(game->object("Rig").transform().parent(), &game->object("Pivot").transform());
   rider.reach_last_point();
-  EXPECT_EQ(game->log_count("LC"), 2);
+  EXPECT_EQ(game->log_count(strings::kLogLevelComplete), 2);
   EXPECT_EQ(RatingCounter::request_count, 2);
   EXPECT_TRUE(rider.has_finished());
 }

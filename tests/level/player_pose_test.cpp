@@ -3,6 +3,7 @@
 #include "level/player.hpp"
 #include "level_fixture.hpp"
 #include "platform/anim/animation_controller.hpp"
+#include "services/game_strings.hpp"
 
 namespace glide::testing {
 namespace {
@@ -84,7 +85,7 @@ TEST_F(PlayerPoseTest, TouchControlsMapsTheFingersAbsolutePosition) {
       {512.0F, platform::TouchPhase::Moved, 0.75F},  {1024.0F, platform::TouchPhase::Moved, 1.95F},
       {2000.0F, platform::TouchPhase::Moved, 1.95F}, {512.0F, platform::TouchPhase::Stationary, 0.0F}};
   for (const Case& c : cases) {
-    anim().play(Player::kStretchState, 0, 0.0F);
+    anim().play(strings::kAnimStretch, 0, 0.0F);
     platform::Touch t;
     t.phase = c.phase;
     t.position = {c.x, 300.0F};
@@ -93,7 +94,7 @@ TEST_F(PlayerPoseTest, TouchControlsMapsTheFingersAbsolutePosition) {
     EXPECT_NEAR(anim().normalized_time(0), c.want, 1e-5F) << c.x;
   }
   game->input().set_touches({});
-  anim().play(Player::kStretchState, 0, 0.3F);
+  anim().play(strings::kAnimStretch, 0, 0.3F);
   rider().touch_controls();
   EXPECT_NEAR(anim().normalized_time(0), 0.3F, 1e-6F) << "no finger changes nothing";
 }

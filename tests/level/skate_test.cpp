@@ -12,6 +12,7 @@
 #include "platform/physics/mesh_collider.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "rider_fixture.hpp"
+#include "services/game_strings.hpp"
 
 namespace glide::testing {
 namespace {
@@ -39,7 +40,7 @@ class SpeedPadTest : public ::testing::Test {
   void frames(int n) { ride.game().run(n, kExactFrame); }
   float speed() { return ride.follower().follow_speed(); }
   float tuck() { return ride.anim().layer_weight(RiderGame::kTuckLayer); }
-  bool faster_bool() { return ride.anim().get_bool("FASTER"); }
+  bool faster_bool() { return ride.anim().get_bool(strings::kAnimFaster); }
   glm::vec4 colour(const std::string& name) { return ride.game().component<platform::MeshRenderer>(name).color(); }
 };
 
@@ -107,7 +108,7 @@ TEST_F(SpeedPadTest, ASecondPadRestartsTheCountAndSetsEverythingAgain) {
   // Changes behind the skate's back, so that what the second pad sets again can be seen.
   ride.follower().set_follow_speed(1.0F);
   ride.anim().set_layer_weight(RiderGame::kTuckLayer, 0.5F);
-  ride.anim().set_bool("FASTER", false);
+  ride.anim().set_bool(strings::kAnimFaster, false);
   ride.place("Skate A", ride.inside("Speed 2"));
   frames(1);
   level::Skate& a = ride.skate("Skate A");
@@ -142,7 +143,7 @@ TEST_F(SpeedPadTest, EachSkateCountsItsOwnBoostAndTheFirstToEndRestoresTheSpeed)
 
   ride.follower().set_follow_speed(99.0F);
   ride.anim().set_layer_weight(RiderGame::kTuckLayer, 0.5F);
-  ride.anim().set_bool("FASTER", true);
+  ride.anim().set_bool(strings::kAnimFaster, true);
   frames(31);
   EXPECT_FLOAT_EQ(speed(), 99.0F);
   frames(1);
@@ -214,7 +215,7 @@ TEST_F(ObstacleTest, FirstContactCrashesTheRiderAndStopsTheRideAfterPointThreeSe
   EXPECT_TRUE(collider_on("Skate B"));
   EXPECT_FALSE(ride.anim().enabled());
   EXPECT_TRUE(ragdoll_limp()) << "every body of RBS is handed to the simulation";
-  EXPECT_EQ(ride.log_count("LF"), 1);
+  EXPECT_EQ(ride.log_count(strings::kLogLevelFailed), 1);
   EXPECT_TRUE(fail_panel());
   EXPECT_FLOAT_EQ(speed(), 5.0F) << "the ride goes on for 0.3 s";
   ride.step(kKillFrames - 1);
@@ -247,7 +248,7 @@ TEST_F(ObstacleTest, EachSkateCrashesOnceOnItsOwnGuard) {
   EXPECT_FALSE(collider_on("Skate B"));
   EXPECT_FALSE(ride.anim().enabled()) << "the other skate's crash runs in full";
   EXPECT_TRUE(ragdoll_limp());
-  EXPECT_EQ(ride.log_count("LF"), 1) << "the second LF reaches the screens, which ignore it";
+  EXPECT_EQ(ride.log_count(strings::kLogLevelFailed), 1) << "the second LF reaches the screens, which ignore it";
   ride.step(kKillFrames - 1);
   EXPECT_FLOAT_EQ(speed(), 7.0F);
   ride.step();
@@ -466,12 +467,12 @@ Seen see(RiderGame& ride) {
   s.speed = ride.follower().follow_speed();
   s.anim_on = anim.enabled();
   s.tuck = anim.layer_weight(RiderGame::kTuckLayer);
-  s.faster_bool = anim.get_bool("FASTER");
+  s.faster_bool = anim.get_bool(strings::kAnimFaster);
   s.ragdoll_kinematic = ride.body("Bone A").kinematic() && ride.body("Bone B").kinematic();
   s.other_position = ride.game().object("Other").transform().world_position();
   s.other_renderer_on = ride.game().component<platform::MeshRenderer>("Other").enabled();
   s.first_child_colour = ride.game().component<platform::MeshRenderer>("Other Top").color();
-  s.lf_lines = ride.log_count("LF");
+  s.lf_lines = ride.log_count(strings::kLogLevelFailed);
   s.pending_calls = ride.world().pending_call_count();
   return s;
 }
@@ -480,7 +481,7 @@ void expect_seen(const Seen& got, const Seen& want, const std::string& label) {
   SCOPED_TRACE(label);
   EXPECT_EQ(got.faster, want.faster) << "faster";
   EXPECT_DOUBLE_EQ(got.timer, want.timer) << "timer";
-  EXPECT_EQ(got.ramp_jump, want.ramp_jump) << "skatejump";
+  EXPECT_EQ(got.ramp_jump, want.ramp_jump) << strings::kTagRamp;
   EXPECT_EQ(got.land, want.land) << "land";
   EXPECT_EQ(got.spring_jump, want.spring_jump) << "springjump";
   EXPECT_EQ(got.collider_on, want.collider_on) << "skate's collider";
@@ -488,7 +489,7 @@ void expect_seen(const Seen& got, const Seen& want, const std::string& label) {
   EXPECT_FLOAT_EQ(got.speed, want.speed) << "follow speed";
   EXPECT_EQ(got.anim_on, want.anim_on) << "animator switch";
   EXPECT_FLOAT_EQ(got.tuck, want.tuck) << "layer 2 weight";
-  EXPECT_EQ(got.faster_bool, want.faster_bool) << "FASTER";
+  EXPECT_EQ(got.faster_bool, want.faster_bool) << strings::kAnimFaster;
   EXPECT_EQ(got.ragdoll_kinematic, want.ragdoll_kinematic) << "ragdoll kinematic";
   EXPECT_FLOAT_EQ(got.other_position.x, want.other_position.x) << "other's x";
   EXPECT_NEAR(got.other_position.y, want.other_position.y, 1e-6F) << "other's y";
@@ -550,12 +551,18 @@ TEST(SkateTagsTest, EachTagActsOnlyOnItsOwnEdgeAndMatchesExactly) {
     Effect effect;
   };
   std::vector<Case> cases = {
-      {"OBSTACLES", ContactKind::TriggerBegin, Effect::Crash}, {"OBSTACLES", ContactKind::TriggerEnd, Effect::None},
-      {"SPEED", ContactKind::TriggerBegin, Effect::Boost},     {"SPEED", ContactKind::TriggerEnd, Effect::None},
-      {"BASE", ContactKind::TriggerBegin, Effect::Land},       {"BASE", ContactKind::TriggerEnd, Effect::Leave},
-      {"JUMPER", ContactKind::TriggerBegin, Effect::Spring},   {"JUMPER", ContactKind::TriggerEnd, Effect::None},
-      {"skatejump", ContactKind::TriggerBegin, Effect::None},  {"skatejump", ContactKind::TriggerEnd, Effect::Ramp},
-      {"OBS", ContactKind::TriggerBegin, Effect::None},        {"OBS", ContactKind::TriggerEnd, Effect::Show},
+      {strings::kTagObstacles, ContactKind::TriggerBegin, Effect::Crash},
+      {strings::kTagObstacles, ContactKind::TriggerEnd, Effect::None},
+      {strings::kTagSpeed, ContactKind::TriggerBegin, Effect::Boost},
+      {strings::kTagSpeed, ContactKind::TriggerEnd, Effect::None},
+      {strings::kTagBase, ContactKind::TriggerBegin, Effect::Land},
+      {strings::kTagBase, ContactKind::TriggerEnd, Effect::Leave},
+      {strings::kTagJumper, ContactKind::TriggerBegin, Effect::Spring},
+      {strings::kTagJumper, ContactKind::TriggerEnd, Effect::None},
+      {strings::kTagRamp, ContactKind::TriggerBegin, Effect::None},
+      {strings::kTagRamp, ContactKind::TriggerEnd, Effect::Ramp},
+      {strings::kTagObs, ContactKind::TriggerBegin, Effect::None},
+      {strings::kTagObs, ContactKind::TriggerEnd, Effect::Show},
   };
   for (const char* near_miss : {"OBSTACLE", "obstacles", "OBSTACLESS", "Speed", "SPEEDS", "base", "BASE ", "Jumper",
                                 "SkateJump", "SKATEJUMP", "obs", "OB", "Untagged", ""}) {

@@ -7,6 +7,7 @@
 #include "level/ui_manager.hpp"
 #include "platform/sdk/ad_service.hpp"
 #include "service_fixture.hpp"
+#include "services/game_strings.hpp"
 
 namespace glide::testing {
 namespace {
@@ -50,10 +51,10 @@ class AdsControllerTest : public ::testing::Test {
     assets = std::make_unique<FixtureAssets>(scenes);
     game = std::make_unique<Game>(assets->root(), assets->data(), setup.options);
     if (setup.checked) {
-      game->store().set_int("CHECKED_STs", 1);
+      game->store().set_int(strings::kKeyCheckedAdsState, 1);
     }
     if (setup.no_ads) {
-      game->store().set_int("NO_ADS", 1);
+      game->store().set_int(strings::kKeyNoAds, 1);
     }
     trace.clear();
     trace.attach(game->world());
@@ -104,7 +105,7 @@ TEST_F(AdsControllerTest, ARequestRunsItsCallbackAtOnceUnlessAnInterstitialIsSho
     int runs = 0;
     ads().show_interstitial(counting(runs));
     EXPECT_EQ(runs, c.at_once ? 1 : 0) << c.name;
-    EXPECT_EQ(trace.count("ads", "load", "video"), c.video_loads) << c.name;
+    EXPECT_EQ(trace.count("ads", "load", strings::kPlacementInterstitial), c.video_loads) << c.name;
     EXPECT_EQ(trace.count("ads", "show"), c.shows) << c.name;
     EXPECT_EQ(trace.count("ads", "load"), c.video_loads) << c.name << ": nothing else is loaded";
     run_to(c.at + 6.0);
@@ -160,9 +161,9 @@ TEST_F(AdsControllerTest, NoAdsStoredStopsFullScreenAdsButNotTheBanner) {
   open(setup);
   run_to(40.0);
   EXPECT_TRUE(service().banner_visible());
-  EXPECT_EQ(service().banner_placement(), "TheBannerPlacement");
+  EXPECT_EQ(service().banner_placement(), strings::kPlacementBanner);
   EXPECT_EQ(trace.count("ads", "banner_position"), 1);
-  ASSERT_TRUE(service().is_ready("rewardedVideo"));
+  ASSERT_TRUE(service().is_ready(strings::kPlacementRewarded));
   trace.clear();
   int reward = 0;
   ads().show_rewarded_video(counting(reward));
@@ -199,7 +200,7 @@ TEST_F(AdsControllerTest, TestModeStoresTheActivationAndStartsTheServiceInTestMo
   AdsStart setup = unchecked();
   setup.testing = true;
   open(setup);
-  EXPECT_EQ(trace.writes("CHECKED_STs"), std::vector<int>{1});
+  EXPECT_EQ(trace.writes(strings::kKeyCheckedAdsState), std::vector<int>{1});
   EXPECT_TRUE(service().initialized());
   EXPECT_TRUE(service().test_mode());
   const auto init = trace.of("ads");
@@ -215,7 +216,7 @@ TEST_F(AdsControllerTest, AnEmptyCallbackIsServedTheSameWithNothingToRun) {
   for (const CompletionCallback& empty : empties) {
     open(AdsStart{});
     ads().show_interstitial(empty);  // not ready yet
-    EXPECT_EQ(trace.count("ads", "load", "video"), 1);
+    EXPECT_EQ(trace.count("ads", "load", strings::kPlacementInterstitial), 1);
     run_to(40.0);
     ads().show_interstitial(empty);
     EXPECT_EQ(trace.count("ads", "show"), 1);
@@ -237,13 +238,13 @@ TEST_F(AdsControllerTest, SkippingTheInterstitialAfterNextLoadsTheNextLevelOnce)
   ASSERT_EQ(trace.count("ads", "show"), 1);
   game->run(30);
   EXPECT_EQ(game->engine().scenes().active_build_index(), 1) << "nothing moves while the ad shows";
-  EXPECT_TRUE(trace.writes("Level").empty());
+  EXPECT_TRUE(trace.writes(strings::kKeyLevel).empty());
   trace.clear();
   service().skip();
   run_to(50.0);
   EXPECT_EQ(trace.scenes(), std::vector<int>{2});
-  EXPECT_EQ(trace.writes("Level"), std::vector<int>{2});
-  EXPECT_EQ(trace.count("ads", "load", "video"), 1) << "a skipped interstitial is loaded again";
+  EXPECT_EQ(trace.writes(strings::kKeyLevel), std::vector<int>{2});
+  EXPECT_EQ(trace.count("ads", "load", strings::kPlacementInterstitial), 1) << "a skipped interstitial is loaded again";
   EXPECT_EQ(trace.of("ad_report").front()["result"], "skipped");
 }
 
@@ -268,19 +269,19 @@ TEST_F(AdsControllerTest, RewardedVideoRunsItsRewardOnlyWhenFinished) {
     trace.clear();
     int reward = 0;
     ads().show_rewarded_video(counting(reward));
-    EXPECT_EQ(trace.count("ads", "show", "rewardedVideo"), 1) << c.name;
+    EXPECT_EQ(trace.count("ads", "show", strings::kPlacementRewarded), 1) << c.name;
     if (c.skip) {
       service().skip();
     }
     run_to(9.0);
     EXPECT_EQ(reward, c.rewarded ? 1 : 0) << c.name;
-    EXPECT_EQ(trace.count("ads", "load", "rewardedVideo"), c.loads_after) << c.name;
+    EXPECT_EQ(trace.count("ads", "load", strings::kPlacementRewarded), c.loads_after) << c.name;
   }
   // Not ready: a load, and the reward never runs even once it has filled.
   open(AdsStart{});
   int reward = 0;
   ads().show_rewarded_video(counting(reward));
-  EXPECT_EQ(trace.count("ads", "load", "rewardedVideo"), 1);
+  EXPECT_EQ(trace.count("ads", "load", strings::kPlacementRewarded), 1);
   run_to(10.0);
   EXPECT_EQ(reward, 0);
 }
@@ -295,7 +296,7 @@ TEST_F(AdsControllerTest, AFinishedRewardedVideoRunsTheRewardThenThePendingInter
   ads().show_rewarded_video(make_callback([&] { order.emplace_back("reward"); }));
   game->run(1);
   EXPECT_TRUE(order.empty()) << "a failed rewarded show runs nothing";
-  ads().handle_ad_finish("rewardedVideo", AdResult::Finished);
+  ads().handle_ad_finish(strings::kPlacementRewarded, AdResult::Finished);
   EXPECT_EQ(order, (std::vector<std::string>{"reward", "after"}));
   run_to(46.0);
   EXPECT_EQ(order, (std::vector<std::string>{"reward", "after"})) << "both were cleared when they ran";
@@ -307,7 +308,7 @@ TEST_F(AdsControllerTest, ReportsForOtherPlacementsChangeNothing) {
   int runs = 0;
   ads().show_interstitial(counting(runs));
   trace.clear();
-  const std::pair<const char*, AdResult> reports[] = {{"TheBannerPlacement", AdResult::Finished},
+  const std::pair<const char*, AdResult> reports[] = {{strings::kPlacementBanner, AdResult::Finished},
                                                       {"Video", AdResult::Finished},
                                                       {"VIDEO", AdResult::Skipped},
                                                       {"rewardedvideo", AdResult::Failed},
@@ -317,8 +318,8 @@ TEST_F(AdsControllerTest, ReportsForOtherPlacementsChangeNothing) {
   }
   EXPECT_EQ(runs, 0);
   EXPECT_TRUE(trace.of("ads").empty()) << "and nothing is loaded";
-  ads().handle_ad_ready("video");
-  ads().handle_ad_start("video");
+  ads().handle_ad_ready(strings::kPlacementInterstitial);
+  ads().handle_ad_start(strings::kPlacementInterstitial);
   EXPECT_EQ(runs, 0);
   run_to(46.0);
   EXPECT_EQ(runs, 1) << "the interstitial's own report still runs it";
@@ -384,7 +385,7 @@ TEST_F(AdsControllerTest, ACopyOnItsWayOutDoesNotEchoTheServicesReports) {
   const auto copy = std::find_if(objects.begin(), objects.end(), [](const auto& o) { return o->name() == "More Ads"; });
   ASSERT_NE(copy, objects.end());
   ASSERT_TRUE((*copy)->marked_for_destruction());
-  service().load("video");
+  service().load(strings::kPlacementInterstitial);
   game->run(1);
   EXPECT_EQ(game->log_count("no fill today"), before + 1);
   EXPECT_EQ(game->world().find("More Ads"), nullptr);

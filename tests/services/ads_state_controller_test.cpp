@@ -11,6 +11,7 @@
 #include "platform/web/web_system.hpp"
 #include "service_fixture.hpp"
 #include "services/ads_controller.hpp"
+#include "services/game_strings.hpp"
 #include "tiny_http_server.hpp"
 
 namespace glide::testing {
@@ -73,7 +74,7 @@ class AdsStateTest : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
   }
-  [[nodiscard]] bool activated() { return game->store().has_key("CHECKED_STs"); }
+  [[nodiscard]] bool activated() { return game->store().has_key(strings::kKeyCheckedAdsState); }
 
   std::unique_ptr<FixtureAssets> assets;
   std::unique_ptr<Game> game;
@@ -138,7 +139,7 @@ TEST_F(AdsStateTest, OnlyAnExactAcceptedAnswerOrAFailedFetchActivatesAdvertising
     const int store = first_line(lines, [](const auto& l) { return l["event"] == "store"; });
     if (c.activates) {
       EXPECT_EQ(trace.count("ads", "initialize"), 1) << c.name;
-      EXPECT_EQ(trace.writes("CHECKED_STs"), std::vector<int>{1}) << c.name;
+      EXPECT_EQ(trace.writes(strings::kKeyCheckedAdsState), std::vector<int>{1}) << c.name;
       EXPECT_LT(init, store) << c.name << ": advertising starts, then the activation is stored";
       EXPECT_TRUE(AdService::of(game->world())->initialized()) << c.name;
     } else {
@@ -176,7 +177,7 @@ TEST_F(AdsStateTest, AStoredActivationSendsNoRequest) {
     new_device({{"00-start.json", start_scene(server.url("/state"), testing)}});
     game = std::make_unique<Game>(assets->root(), assets->data());
     if (!testing) {
-      game->store().set_int("CHECKED_STs", 1);
+      game->store().set_int(strings::kKeyCheckedAdsState, 1);
     }
     trace.clear();
     trace.attach(game->world());
@@ -255,7 +256,7 @@ TEST(AdsStateCut, AnAnswerCutToExactlyTrueIsStillNotPermission) {
   }
   ASSERT_TRUE(answered);
   loop.run_frame(1.0 / 60.0);
-  EXPECT_FALSE(store.has_key("CHECKED_STs"));
+  EXPECT_FALSE(store.has_key(strings::kKeyCheckedAdsState));
   EXPECT_FALSE(ads.initialized());
   AdsStateController::reset_class_state();
   AdsController::reset_class_state();

@@ -6,6 +6,7 @@
 #include "platform/sdk/ad_service.hpp"
 #include "service_fixture.hpp"
 #include "services/ads_controller.hpp"
+#include "services/game_strings.hpp"
 
 namespace glide::testing {
 namespace {
@@ -45,10 +46,10 @@ class LevelProgressTest : public ::testing::Test {
     game.reset();
     game = std::make_unique<Game>(assets->root(), assets->data());
     if (activated) {
-      game->store().set_int("CHECKED_STs", 1);
+      game->store().set_int(strings::kKeyCheckedAdsState, 1);
     }
     if (stored_level != 0) {
-      game->store().set_int("Level", stored_level);
+      game->store().set_int(strings::kKeyLevel, stored_level);
     }
     trace.clear();
     trace.attach(game->world());
@@ -73,9 +74,9 @@ class LevelProgressTest : public ::testing::Test {
 TEST_F(LevelProgressTest, AFreshInstallStartsAtLevelOneMovesOnWithNextAndResumesThere) {
   launch();
   EXPECT_EQ(trace.scenes(), (std::vector<int>{0, 1}));
-  EXPECT_FALSE(game->store().has_key("Level")) << "the default is not written back";
+  EXPECT_FALSE(game->store().has_key(strings::kKeyLevel)) << "the default is not written back";
   ui().next_level();
-  EXPECT_EQ(trace.writes("Level"), std::vector<int>{2}) << "no interstitial yet: the callback runs at once";
+  EXPECT_EQ(trace.writes(strings::kKeyLevel), std::vector<int>{2}) << "no interstitial yet: the callback runs at once";
   game->run(1);
   EXPECT_EQ(active(), 2);
   launch();
@@ -93,14 +94,14 @@ TEST_F(LevelProgressTest, TheStartUpLoaderResumesTheStoredLevelOrLevelOne) {
     new_device();
     launch(0, false, c.stored);
     EXPECT_EQ(active(), c.loaded) << "stored " << c.stored;
-    EXPECT_TRUE(trace.writes("Level").empty()) << "stored " << c.stored << ": the key is left as it is";
-    EXPECT_EQ(game->store().get_int("Level", 0), c.stored);
+    EXPECT_TRUE(trace.writes(strings::kKeyLevel).empty()) << "stored " << c.stored << ": the key is left as it is";
+    EXPECT_EQ(game->store().get_int(strings::kKeyLevel, 0), c.stored);
     const bool warned =
         game->log_count("stored level " + std::to_string(c.stored) + " names no level; starting at level 1") == 1;
     EXPECT_EQ(warned, c.warns) << "stored " << c.stored;
   }
   // Build index 0 is the start-up scene itself, not a level.
-  game->store().set_int("Level", 0);
+  game->store().set_int(strings::kKeyLevel, 0);
   launch();
   EXPECT_EQ(active(), 1);
 }
@@ -112,7 +113,7 @@ TEST_F(LevelProgressTest, TheStoredLevelAndTheLoadedSceneAreWorkedOutApart) {
   launch(7, false, 3);
   ui().next_level();
   game->run(1);
-  EXPECT_EQ(trace.writes("Level"), std::vector<int>{4});
+  EXPECT_EQ(trace.writes(strings::kKeyLevel), std::vector<int>{4});
   EXPECT_EQ(active(), 8);
   EXPECT_EQ(game->log_count("no ads controller; moving on without an interstitial"), 1);
 }
@@ -143,7 +144,7 @@ TEST_F(LevelProgressTest, WhereTheStoredLevelPlusOneNamesNoLevelNextStoresTheLev
       ui().next_level();
       game->run(1);
     }
-    EXPECT_EQ(trace.writes("Level"), c.writes);
+    EXPECT_EQ(trace.writes(strings::kKeyLevel), c.writes);
     std::vector<int> loaded = trace.scenes();
     if (!loaded.empty() && loaded.front() == 0) {
       loaded.erase(loaded.begin());
@@ -158,7 +159,7 @@ TEST_F(LevelProgressTest, PastTheLastLevelTheLevelsGoRound) {
   launch(8, false, 8);
   ui().next_level();
   game->run(1);
-  EXPECT_EQ(trace.writes("Level"), std::vector<int>{1});
+  EXPECT_EQ(trace.writes(strings::kKeyLevel), std::vector<int>{1});
   EXPECT_EQ(active(), 1);
 }
 
@@ -176,9 +177,9 @@ TEST_F(LevelProgressTest, LeavingWaitsForTheInterstitialAndTheCallbacksOutliveTh
   run_to(40.0);
   ui().next_level();
   ASSERT_EQ(shows(), 1);
-  EXPECT_TRUE(trace.writes("Level").empty()) << "nothing is written while the ad shows";
+  EXPECT_TRUE(trace.writes(strings::kKeyLevel).empty()) << "nothing is written while the ad shows";
   run_to(46.0);
-  EXPECT_EQ(trace.writes("Level"), std::vector<int>{2});
+  EXPECT_EQ(trace.writes(strings::kKeyLevel), std::vector<int>{2});
   EXPECT_EQ(active(), 2);
   // The same callback object is handed over again from the next level's screen manager.
   const services::CompletionCallback first = UiManager::load_next_level_callback;
@@ -202,15 +203,15 @@ TEST_F(LevelProgressTest, FailureAdsAreAskedForFromTheSixthCallUntilTheCallbackR
     for (std::size_t i = 0; i + 1 < c.calls.size(); ++i) {
       c.calls[i] == 'F' ? ui().count_fail_ad() : ui().count_fail_ad_second();
     }
-    EXPECT_EQ(trace.writes("LevelFailads"), (std::vector<int>{1, 2, 3, 4, 5})) << c.name;
+    EXPECT_EQ(trace.writes(strings::kKeyFailAds), (std::vector<int>{1, 2, 3, 4, 5})) << c.name;
     EXPECT_EQ(shows(), 0) << c.name;
     c.calls.back() == 'F' ? ui().count_fail_ad() : ui().count_fail_ad_second();
-    EXPECT_EQ(game->store().get_int("LevelFailads"), 6) << c.name << ": pending while the ad shows";
+    EXPECT_EQ(game->store().get_int(strings::kKeyFailAds), 6) << c.name << ": pending while the ad shows";
     EXPECT_EQ(shows(), 1) << c.name;
     EXPECT_EQ(UiManager::reset_fail_ads_callback != nullptr, c.plain_callback) << c.name;
     EXPECT_EQ(UiManager::reset_fail_ads_second_callback != nullptr, !c.plain_callback) << c.name;
     run_to(46.0);
-    EXPECT_EQ(trace.writes("LevelFailads"), (std::vector<int>{1, 2, 3, 4, 5, 6, 0})) << c.name;
+    EXPECT_EQ(trace.writes(strings::kKeyFailAds), (std::vector<int>{1, 2, 3, 4, 5, 6, 0})) << c.name;
     EXPECT_EQ(active(), 1) << c.name << ": no scene load";
   }
 }
@@ -220,7 +221,7 @@ TEST_F(LevelProgressTest, WhereTheCallbackRunsAtOnceTheCountGoesStraightBackToZe
   for (int i = 0; i < 6; ++i) {
     ui().count_fail_ad();
   }
-  EXPECT_EQ(trace.writes("LevelFailads"), (std::vector<int>{1, 2, 3, 4, 5, 6, 0}));
+  EXPECT_EQ(trace.writes(strings::kKeyFailAds), (std::vector<int>{1, 2, 3, 4, 5, 6, 0}));
 }
 
 TEST_F(LevelProgressTest, TheFailureCountSurvivesARestart) {
@@ -234,7 +235,7 @@ TEST_F(LevelProgressTest, TheFailureCountSurvivesARestart) {
   EXPECT_EQ(shows(), 0);
   ui().count_fail_ad();
   EXPECT_EQ(shows(), 1) << "the second call after the restart is the sixth";
-  EXPECT_EQ(trace.writes("LevelFailads"), (std::vector<int>{5, 6}));
+  EXPECT_EQ(trace.writes(strings::kKeyFailAds), (std::vector<int>{5, 6}));
 }
 
 TEST_F(LevelProgressTest, ACallbackThatNeverRunsLeavesTheCountAndTheNextCallAsksAgain) {
@@ -247,11 +248,12 @@ TEST_F(LevelProgressTest, ACallbackThatNeverRunsLeavesTheCountAndTheNextCallAsks
   trace.clear();
   // The ad has not reported its end yet; the next failure hands the callback over once more.
   ui().count_fail_ad();
-  EXPECT_EQ(trace.writes("LevelFailads").front(), 7);
-  EXPECT_EQ(trace.count("ads", "load", "video"), 1) << "asked again: the used-up ad is reloaded";
-  EXPECT_EQ(trace.writes("LevelFailads"), (std::vector<int>{7, 0})) << "that handover ran at once";
+  EXPECT_EQ(trace.writes(strings::kKeyFailAds).front(), 7);
+  EXPECT_EQ(trace.count("ads", "load", strings::kPlacementInterstitial), 1)
+      << "asked again: the used-up ad is reloaded";
+  EXPECT_EQ(trace.writes(strings::kKeyFailAds), (std::vector<int>{7, 0})) << "that handover ran at once";
   run_to(46.0);
-  EXPECT_EQ(trace.writes("LevelFailads"), (std::vector<int>{7, 0})) << "the replaced handover never runs";
+  EXPECT_EQ(trace.writes(strings::kKeyFailAds), (std::vector<int>{7, 0})) << "the replaced handover never runs";
 }
 
 }  // namespace

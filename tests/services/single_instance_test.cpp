@@ -3,6 +3,7 @@
 #include "service_fixture.hpp"
 #include "services/ads_controller.hpp"
 #include "services/ads_state_controller.hpp"
+#include "services/game_strings.hpp"
 #include "services/rating_controller.hpp"
 #include "services/social_controller.hpp"
 
@@ -34,7 +35,7 @@ class SingleInstanceTest : public ::testing::Test {
                                            {"02-c.json", object_scene("Filler", "[]")}});
     game = std::make_unique<Game>(assets->root(), assets->data());
     // Activated, so the activation check sends no request.
-    game->store().set_int("CHECKED_STs", 1);
+    game->store().set_int(strings::kKeyCheckedAdsState, 1);
     game->start(0);
     game->run(1);
   }

@@ -4,6 +4,7 @@
 
 #include "level/camera_follow.hpp"
 #include "level/game_manager.hpp"
+#include "level/rider_constants.hpp"
 #include "level/skate.hpp"
 #include "level/ui_manager.hpp"
 #include "platform/anim/animation_controller.hpp"
@@ -24,8 +25,6 @@ constexpr float kStretchPerViewport = 5.0F;
 constexpr float kPressDepth = 10.0F;
 constexpr float kFinishTurnRate = 0.8F;
 constexpr float kFinishViewOffset = 120.0F;
-constexpr int kTuckLayer = 2;
-constexpr float kTakeOffTuck = 0.8F;
 }  // namespace
 
 void Player::describe(platform::TypeBuilder<Player>& t) {
@@ -108,14 +107,14 @@ void Player::update() {
   if (s0 == nullptr || a == nullptr) {
     return;
   }
-  if (s0->spring_jump && s1->spring_jump) {
-    a->set_layer_weight(kTuckLayer, kTakeOffTuck);
-    a->set_trigger(strings::kAnimJump);
-  }
-  if (s0->ramp_jump && s1->ramp_jump) {
-    a->set_layer_weight(kTuckLayer, kTakeOffTuck);
-    a->set_trigger(strings::kAnimJump);
-    world().log().info(strings::kLogRampJump);
+  for (const JumpKind& kind : kJumpKinds) {
+    if (s0->*kind.flag && s1->*kind.flag) {
+      a->set_layer_weight(kTuckLayer, kTakeOffTuck);
+      a->set_trigger(strings::kAnimJump);
+      if (kind.take_off_line != nullptr) {
+        world().log().info(kind.take_off_line);
+      }
+    }
   }
 }
 
@@ -125,20 +124,17 @@ void Player::fixed_update() {
     return;
   }
   platform::RigidBody* rider_body = body.get();
-  if (s0->spring_jump && s1->spring_jump) {
-    world().log().info(strings::kLogSpringLaunch);
-    if (rider_body != nullptr) {
-      rider_body->set_velocity(kSpringLaunch);
+  for (const JumpKind& kind : kJumpKinds) {
+    if (s0->*kind.flag && s1->*kind.flag) {
+      if (kind.launch_line != nullptr) {
+        world().log().info(kind.launch_line);
+      }
+      if (rider_body != nullptr) {
+        rider_body->set_velocity(kind.launch);
+      }
+      s0->*kind.flag = false;
+      s1->*kind.flag = false;
     }
-    s0->spring_jump = false;
-    s1->spring_jump = false;
-  }
-  if (s0->ramp_jump && s1->ramp_jump) {
-    if (rider_body != nullptr) {
-      rider_body->set_velocity(kRampLaunch);
-    }
-    s0->ramp_jump = false;
-    s1->ramp_jump = false;
   }
 }
 

@@ -25,9 +25,6 @@ class Skate;
 class Player final : public platform::Component {
  public:
   static constexpr const char* kTypeName = "PLAYER";
-  /// The launch of a spring pad and of a jump ramp, in world axes.
-  static constexpr glm::vec3 kSpringLaunch{0.0F, 14.0F, 11.0F};
-  static constexpr glm::vec3 kRampLaunch{0.0F, 8.0F, 10.0F};
   static void describe(platform::TypeBuilder<Player>& t);
 
   void start() override;

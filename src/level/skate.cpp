@@ -5,6 +5,7 @@
 #include "level/game_manager.hpp"
 #include "level/player.hpp"
 #include "level/ragdoll.hpp"
+#include "level/rider_constants.hpp"
 #include "level/ui_manager.hpp"
 #include "platform/anim/animation_controller.hpp"
 #include "platform/core/time.hpp"
@@ -20,8 +21,6 @@ using platform::Contact;
 using platform::GameObject;
 
 namespace {
-constexpr int kTuckLayer = 2;
-constexpr float kCruiseTuck = 0.3F;
 const glm::vec4 kBoostBlue{0.0F, 0.0F, 1.0F, 1.0F};
 constexpr float kPadRise = 0.4F;
 constexpr float kPadRiseRate = 5.0F;

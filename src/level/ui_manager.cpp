@@ -138,7 +138,8 @@ void UiManager::level_complete() {
 }
 
 void UiManager::level_failed() {
-  if (done_count_ != 0) {
+  // One guard serves both: a level fails once, and a failed level never completes.
+  if (failed_) {
     return;
   }
   world().log().info(strings::kLogLevelFailed);
@@ -146,7 +147,6 @@ void UiManager::level_failed() {
   if (fail_panel) {
     fail_panel->set_active(true);
   }
-  done_count_ += 1;
   if (services::RatingController* rating = services::RatingController::instance.get()) {
     rating->show_rating_dialog();
   }

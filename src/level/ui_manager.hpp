@@ -62,9 +62,6 @@ class UiManager final : public platform::Component {
   /// Back to the state at the start of the game (no callback made yet).
   static void reset_class_state();
 
- private:
-  int done_count_ = 0;
-
  public:
   platform::Handle<platform::GameObject> complete_panel;
   platform::Handle<platform::GameObject> fail_panel;
@@ -82,6 +79,7 @@ class UiManager final : public platform::Component {
   platform::Handle<platform::Image> fill_image_;
   platform::Handle<platform::PathFollower> follower_;
   double progress_ = 0.0;
+  /// The level has failed: it fails only once and never completes after.
   bool failed_ = false;
 
   void warn_missing(const char* field);

@@ -113,39 +113,22 @@ bool AdsController::listening() const {
   return !game_object().marked_for_destruction();
 }
 
-void AdsController::on_ad_ready(const std::string& placement) {
-  if (listening()) {
-    handle_ad_ready(placement);
-  }
-}
+// Nothing waits for a fill or for an ad's start: a show is asked for only when the service says a
+// placement is ready, and the game goes on only once an ad has ended.
+void AdsController::on_ad_ready(const std::string& /*placement*/) {}
 
 void AdsController::on_ad_error(const std::string& message) {
   if (listening()) {
-    handle_ad_error(message);
+    world().log().warning(message);
   }
 }
 
-void AdsController::on_ad_start(const std::string& placement) {
-  if (listening()) {
-    handle_ad_start(placement);
-  }
-}
+void AdsController::on_ad_start(const std::string& /*placement*/) {}
 
 void AdsController::on_ad_finish(const std::string& placement, AdResult result) {
-  if (listening()) {
-    handle_ad_finish(placement, result);
+  if (!listening()) {
+    return;
   }
-}
-
-void AdsController::handle_ad_ready(const std::string& /*placement*/) {}
-
-void AdsController::handle_ad_error(const std::string& message) {
-  world().log().warning(message);
-}
-
-void AdsController::handle_ad_start(const std::string& /*placement*/) {}
-
-void AdsController::handle_ad_finish(const std::string& placement, AdResult result) {
   platform::AdService* service = ads();
   if (result == AdResult::Failed || result == AdResult::Skipped) {
     if (placement == strings::kPlacementRewarded && service != nullptr) {

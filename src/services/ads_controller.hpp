@@ -30,10 +30,6 @@ class AdsController final : public platform::Component, public platform::AdListe
   [[nodiscard]] bool is_rewarded_video_ready() const;
 
   // Listener of the ad service, in the listener interface's order.
-  void handle_ad_ready(const std::string& placement);
-  void handle_ad_error(const std::string& message);
-  void handle_ad_start(const std::string& placement);
-  void handle_ad_finish(const std::string& placement, platform::AdResult result);
   void on_ad_ready(const std::string& placement) override;
   void on_ad_error(const std::string& message) override;
   void on_ad_start(const std::string& placement) override;
@@ -51,7 +47,7 @@ class AdsController final : public platform::Component, public platform::AdListe
   void claim_instance();
   platform::Routine show_banner_when_ready();
   [[nodiscard]] platform::AdService* ads() const;
-  /// Whether this copy still takes the ad service's reports (see on_ad_ready).
+  /// Whether this copy still takes the ad service's reports (see on_ad_error).
   [[nodiscard]] bool listening() const;
   /// The do-nothing callbacks every copy starts with: one shared object per field.
   static const CompletionCallback& idle_after_ad();

@@ -15,10 +15,7 @@ namespace {
 
 using platform::ContactKind;
 
-const glm::vec3 kSpring{0.0F, 14.0F, 11.0F};
-const glm::vec3 kRamp{0.0F, 8.0F, 10.0F};
-
-/// Two spring pads and a jump ramp beside the track. The first pad carries the marker JUMPS,
+/// Two spring pads and a jump ramp beside the track. The first pad carries the marker JUMPS (JumpMarker),
 /// which takes no part: pads are known by their tags.
 const char* const kPads = R"(
   {"prefab": "spring_pad", "name": "Spring", "position": [20, 0, 0], "components": [{"type": "JUMPS"}]},
@@ -40,7 +37,8 @@ void PrintTo(const KindCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-const KindCase kKinds[] = {{Kind::Spring, "spring pad", kSpring, 1, 0}, {Kind::Ramp, "jump ramp", kRamp, 0, 1}};
+const KindCase kKinds[] = {{Kind::Spring, "spring pad", level::kSpringJump.launch, 1, 0},
+                           {Kind::Ramp, "jump ramp", level::kRampJump.launch, 0, 1}};
 
 /// The rider scene with the pads, and the moves of a take-off.
 class JumpRide : public RiderGame {
@@ -54,7 +52,7 @@ class JumpRide : public RiderGame {
   level::Skate& a() { return skate("Skate A"); }
   level::Skate& b() { return skate("Skate B"); }
   glm::vec3 velocity() { return body().velocity(); }
-  float tuck() { return anim().layer_weight(kTuckLayer); }
+  float tuck() { return anim().layer_weight(level::kTuckLayer); }
   static bool& flag(level::Skate& s, Kind k) { return k == Kind::Spring ? s.spring_jump : s.ramp_jump; }
 
   /// Brings skates to where the next physics step raises their flags through real contacts:
@@ -76,7 +74,7 @@ class JumpRide : public RiderGame {
   }
   /// Puts the pose back to before a take-off, so that a new one shows.
   void rest_pose() {
-    anim().set_layer_weight(kTuckLayer, 0.3F);
+    anim().set_layer_weight(level::kTuckLayer, 0.3F);
     rest_air();
   }
 };
@@ -255,7 +253,7 @@ TEST(LaunchTest, BothKindsInOneStepLeaveWithTheRampsVelocity) {
   EXPECT_EQ(ride.log_count(strings::kLogSpringLaunch), lines11);
   ride.game().run(1, 0.015);
   EXPECT_EQ(ride.log_count(strings::kLogSpringLaunch), lines11 + 1) << "the spring launch ran";
-  EXPECT_EQ(ride.velocity(), kRamp) << "and the ramp's replaced it";
+  EXPECT_EQ(ride.velocity(), level::kRampJump.launch) << "and the ramp's replaced it";
   EXPECT_FALSE(ride.a().spring_jump || ride.a().ramp_jump || ride.b().spring_jump || ride.b().ramp_jump);
   EXPECT_EQ(ride.log_count(strings::kLogRampJump), jump_lines + 1);
 }
@@ -350,7 +348,7 @@ TEST(LandingTest, ABaseContactLandsWhileAJumpIsOnOrASkateIsOffTheGround) {
     SCOPED_TRACE(std::string(c.kind == ContactKind::CollisionBegin ? "begins" : "ends") + " with " +
                  describe(c.before));
     ride.rest_pose();
-    ride.anim().set_layer_weight(RiderGame::kTuckLayer, 0.8F);
+    ride.anim().set_layer_weight(level::kTuckLayer, 0.8F);
     set_flags(ride, c.before);
     const int lines111 = ride.log_count(strings::kLogLanding);
     ride.game().object("Floor").set_tag(c.tag);
@@ -402,7 +400,7 @@ TEST(JumpProtocolTest, ASkateAfterTheSecondIsNeverReadOrWritten) {
 
   ride.place("Skate B", ride.inside("Spring") + glm::vec3(1.0F, 0.0F, 0.0F));
   ride.step(2);
-  EXPECT_EQ(ride.velocity(), kSpring);
+  EXPECT_EQ(ride.velocity(), level::kSpringJump.launch);
   EXPECT_FALSE(ride.a().spring_jump);
   EXPECT_FALSE(ride.b().spring_jump);
   EXPECT_TRUE(c.spring_jump) << "only the first two are lowered";
@@ -411,7 +409,7 @@ TEST(JumpProtocolTest, ASkateAfterTheSecondIsNeverReadOrWritten) {
   ride.a().ramp_jump = true;
   ride.b().ramp_jump = true;
   ride.step();
-  EXPECT_EQ(ride.velocity(), kRamp);
+  EXPECT_EQ(ride.velocity(), level::kRampJump.launch);
   EXPECT_TRUE(c.ramp_jump);
 
   c.on_ground = false;
@@ -439,7 +437,7 @@ TEST(JumpProtocolTest, JumpsAndLandingsGoOnAfterTheFinishAndAfterACrash) {
   ride.a().spring_jump = true;
   ride.b().spring_jump = true;
   ride.step();
-  EXPECT_EQ(ride.velocity(), kSpring);
+  EXPECT_EQ(ride.velocity(), level::kSpringJump.launch);
   EXPECT_EQ(ride.log_count(strings::kLogSpringLaunch), 1);
   ride.rider().jumping = true;
   ride.deliver(ContactKind::CollisionBegin, "Rider", "Floor");

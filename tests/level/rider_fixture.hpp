@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "level/player.hpp"
+#include "level/rider_constants.hpp"
 #include "level/skate.hpp"
 #include "level_fixture.hpp"
 #include "platform/anim/animation_controller.hpp"
@@ -75,9 +76,6 @@ class RiderGame {
  public:
   /// Frame time that holds exactly one physics step.
   static constexpr double kStep = 0.02;
-  /// Layers of the rider's animation controller that the tests look at.
-  static constexpr int kTuckLayer = 2;
-  static constexpr int kAirLayer = 3;
 
   explicit RiderGame(const RiderSceneOptions& options = {})
       : assets_(std::map<std::string, std::string>{{"03-ride.json", rider_scene(options)}}),
@@ -134,13 +132,13 @@ class RiderGame {
 
   /// Where the air layer is or is heading: "JUMP" or "LANDING" once a trigger took it there.
   std::string air_target() {
-    const std::string_view next = anim().next_state_name(kAirLayer);
-    return std::string(next.empty() ? anim().state_name(kAirLayer) : next);
+    const std::string_view next = anim().next_state_name(level::kAirLayer);
+    return std::string(next.empty() ? anim().state_name(level::kAirLayer) : next);
   }
   /// Puts the air layer back to rest, so that the next trigger shows again (a state does not
   /// restart itself, so a second "JUMP" would otherwise be invisible).
   void rest_air() {
-    anim().play("Idle", kAirLayer, 0.0F);
+    anim().play("Idle", level::kAirLayer, 0.0F);
     anim().evaluate(0.0F);
   }
 

@@ -39,7 +39,7 @@ class SpeedPadTest : public ::testing::Test {
   RiderGame ride{{kSpeedPads}};
   void frames(int n) { ride.game().run(n, kExactFrame); }
   float speed() { return ride.follower().follow_speed(); }
-  float tuck() { return ride.anim().layer_weight(RiderGame::kTuckLayer); }
+  float tuck() { return ride.anim().layer_weight(level::kTuckLayer); }
   bool faster_bool() { return ride.anim().get_bool(strings::kAnimFaster); }
   glm::vec4 colour(const std::string& name) { return ride.game().component<platform::MeshRenderer>(name).color(); }
 };
@@ -107,7 +107,7 @@ TEST_F(SpeedPadTest, ASecondPadRestartsTheCountAndSetsEverythingAgain) {
   frames(64);  // 2 s into the boost, 1.5 s left
   // Changes behind the skate's back, so that what the second pad sets again can be seen.
   ride.follower().set_follow_speed(1.0F);
-  ride.anim().set_layer_weight(RiderGame::kTuckLayer, 0.5F);
+  ride.anim().set_layer_weight(level::kTuckLayer, 0.5F);
   ride.anim().set_bool(strings::kAnimFaster, false);
   ride.place("Skate A", ride.inside("Speed 2"));
   frames(1);
@@ -142,7 +142,7 @@ TEST_F(SpeedPadTest, EachSkateCountsItsOwnBoostAndTheFirstToEndRestoresTheSpeed)
   EXPECT_DOUBLE_EQ(b.boost_left, 1.0);
 
   ride.follower().set_follow_speed(99.0F);
-  ride.anim().set_layer_weight(RiderGame::kTuckLayer, 0.5F);
+  ride.anim().set_layer_weight(level::kTuckLayer, 0.5F);
   ride.anim().set_bool(strings::kAnimFaster, true);
   frames(31);
   EXPECT_FLOAT_EQ(speed(), 99.0F);
@@ -176,7 +176,7 @@ TEST(SkateFieldsTest, SceneValuesOfThePublicFieldsAreTheStartingState) {
   ride.step();
   EXPECT_FALSE(preset.boosted);
   EXPECT_FLOAT_EQ(ride.follower().follow_speed(), 6.0F);
-  EXPECT_FLOAT_EQ(ride.anim().layer_weight(RiderGame::kTuckLayer), 0.3F);
+  EXPECT_FLOAT_EQ(ride.anim().layer_weight(level::kTuckLayer), 0.3F);
 }
 
 TEST_F(SpeedPadTest, PlayerspeedIsReadAtEachUse) {
@@ -466,7 +466,7 @@ Seen see(RiderGame& ride) {
   s.rider_jump = ride.rider().jumping;
   s.speed = ride.follower().follow_speed();
   s.anim_on = anim.enabled();
-  s.tuck = anim.layer_weight(RiderGame::kTuckLayer);
+  s.tuck = anim.layer_weight(level::kTuckLayer);
   s.faster_bool = anim.get_bool(strings::kAnimFaster);
   s.ragdoll_kinematic = ride.body("Bone A").kinematic() && ride.body("Bone B").kinematic();
   s.other_position = ride.game().object("Other").transform().world_position();

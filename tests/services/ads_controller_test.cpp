@@ -296,7 +296,7 @@ TEST_F(AdsControllerTest, AFinishedRewardedVideoRunsTheRewardThenThePendingInter
   ads().show_rewarded_video(make_callback([&] { order.emplace_back("reward"); }));
   game->run(1);
   EXPECT_TRUE(order.empty()) << "a failed rewarded show runs nothing";
-  ads().handle_ad_finish(strings::kPlacementRewarded, AdResult::Finished);
+  ads().on_ad_finish(strings::kPlacementRewarded, AdResult::Finished);
   EXPECT_EQ(order, (std::vector<std::string>{"reward", "after"}));
   run_to(46.0);
   EXPECT_EQ(order, (std::vector<std::string>{"reward", "after"})) << "both were cleared when they ran";
@@ -314,12 +314,12 @@ TEST_F(AdsControllerTest, ReportsForOtherPlacementsChangeNothing) {
                                                       {"rewardedvideo", AdResult::Failed},
                                                       {"somewhere", AdResult::Skipped}};
   for (const auto& [placement, result] : reports) {
-    ads().handle_ad_finish(placement, result);
+    ads().on_ad_finish(placement, result);
   }
   EXPECT_EQ(runs, 0);
   EXPECT_TRUE(trace.of("ads").empty()) << "and nothing is loaded";
-  ads().handle_ad_ready(strings::kPlacementInterstitial);
-  ads().handle_ad_start(strings::kPlacementInterstitial);
+  ads().on_ad_ready(strings::kPlacementInterstitial);
+  ads().on_ad_start(strings::kPlacementInterstitial);
   EXPECT_EQ(runs, 0);
   run_to(46.0);
   EXPECT_EQ(runs, 1) << "the interstitial's own report still runs it";

@@ -11,8 +11,8 @@ using platform::KeyValueStore;
 using platform::SceneManager;
 using platform::World;
 
-// The callbacks hold the world, not a scene object: they outlive the level that made them, and
-// a world is one run of the game, like the callbacks' class-wide slots.
+// The callbacks hold the world, not a scene object: they outlive the level that made them. They
+// are kept in the world's shared state (UiManager::shared_callbacks), so they never outlive it.
 
 std::function<void()> load_next_level_action(World& world) {
   return [w = &world] {
@@ -51,7 +51,7 @@ std::function<void()> reset_fail_ads_action(World& world) {
 }
 
 void show_interstitial(World& world, const services::CompletionCallback& callback) {
-  if (services::AdsController* ads = services::AdsController::instance.get()) {
+  if (services::AdsController* ads = services::AdsController::instance(world).get()) {
     ads->show_interstitial(callback);
     return;
   }

@@ -24,7 +24,6 @@ void register_level_types() {
   registry.add<Ragdoll>();
   registry.add<JumpMarker>();
   registry.add<MouseRotation>();
-  registry.add_class_reset("UIMANAGER", &UiManager::reset_class_state);
 }
 
 }  // namespace glide::level

@@ -13,16 +13,8 @@
 
 namespace glide::level {
 
-services::CompletionCallback UiManager::load_next_level_callback;
-services::CompletionCallback UiManager::reload_level_callback;
-services::CompletionCallback UiManager::reset_fail_ads_callback;
-services::CompletionCallback UiManager::reset_fail_ads_second_callback;
-
-void UiManager::reset_class_state() {
-  load_next_level_callback = nullptr;
-  reload_level_callback = nullptr;
-  reset_fail_ads_callback = nullptr;
-  reset_fail_ads_second_callback = nullptr;
+UiManager::SharedCallbacks& UiManager::shared_callbacks(platform::World& world) {
+  return world.shared<SharedCallbacks>();
 }
 
 void UiManager::describe(platform::TypeBuilder<UiManager>& t) {
@@ -132,7 +124,7 @@ void UiManager::level_complete() {
   if (complete_panel) {
     complete_panel->set_active(true);
   }
-  if (services::RatingController* rating = services::RatingController::instance.get()) {
+  if (services::RatingController* rating = services::RatingController::instance(world()).get()) {
     rating->show_rating_dialog();
   }
 }
@@ -147,23 +139,25 @@ void UiManager::level_failed() {
   if (fail_panel) {
     fail_panel->set_active(true);
   }
-  if (services::RatingController* rating = services::RatingController::instance.get()) {
+  if (services::RatingController* rating = services::RatingController::instance(world()).get()) {
     rating->show_rating_dialog();
   }
 }
 
 void UiManager::next_level() {
-  if (!load_next_level_callback) {
-    load_next_level_callback = services::make_callback(load_next_level_action(world()));
+  services::CompletionCallback& callback = shared_callbacks(world()).load_next_level;
+  if (!callback) {
+    callback = services::make_callback(load_next_level_action(world()));
   }
-  show_interstitial(world(), load_next_level_callback);
+  show_interstitial(world(), callback);
 }
 
 void UiManager::retry_level() {
-  if (!reload_level_callback) {
-    reload_level_callback = services::make_callback(reload_level_action(world()));
+  services::CompletionCallback& callback = shared_callbacks(world()).reload_level;
+  if (!callback) {
+    callback = services::make_callback(reload_level_action(world()));
   }
-  show_interstitial(world(), reload_level_callback);
+  show_interstitial(world(), callback);
 }
 
 void UiManager::fail_ad_request(services::CompletionCallback& slot) {
@@ -182,11 +176,11 @@ void UiManager::fail_ad_request(services::CompletionCallback& slot) {
 }
 
 void UiManager::count_fail_ad() {
-  fail_ad_request(reset_fail_ads_callback);
+  fail_ad_request(shared_callbacks(world()).reset_fail_ads);
 }
 
 void UiManager::count_fail_ad_second() {
-  fail_ad_request(reset_fail_ads_second_callback);
+  fail_ad_request(shared_callbacks(world()).reset_fail_ads_second);
 }
 
 }  // namespace glide::level

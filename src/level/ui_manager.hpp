@@ -54,13 +54,16 @@ class UiManager final : public platform::Component {
   [[nodiscard]] int fail_variant() const { return fail_variant_; }
   [[nodiscard]] bool has_failed() const { return failed_; }
 
-  // The class-wide callbacks handed to the ads controller, made on first use.
-  static services::CompletionCallback load_next_level_callback;
-  static services::CompletionCallback reload_level_callback;
-  static services::CompletionCallback reset_fail_ads_callback;
-  static services::CompletionCallback reset_fail_ads_second_callback;
-  /// Back to the state at the start of the game (no callback made yet).
-  static void reset_class_state();
+  /// The callbacks every copy of a running game hands to the ads controller, each made on first
+  /// use and then the same object for the rest of the run.
+  struct SharedCallbacks {
+    services::CompletionCallback load_next_level;
+    services::CompletionCallback reload_level;
+    services::CompletionCallback reset_fail_ads;
+    services::CompletionCallback reset_fail_ads_second;
+  };
+  /// The shared callbacks of a running game.
+  static SharedCallbacks& shared_callbacks(platform::World& world);
 
  public:
   platform::Handle<platform::GameObject> complete_panel;

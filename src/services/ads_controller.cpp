@@ -12,26 +12,18 @@ namespace {
 constexpr double kBannerRetry = 0.5;
 }  // namespace
 
-const CompletionCallback& AdsController::idle_after_ad() {
-  static const CompletionCallback kCb = make_callback([] {});
-  return kCb;
-}
-
-const CompletionCallback& AdsController::idle_reward() {
-  static const CompletionCallback kCb = make_callback([] {});
-  return kCb;
-}
-
 void AdsController::describe(platform::TypeBuilder<AdsController>& t) {
   t.field("testing", &AdsController::testing);
   t.field("gameId", &AdsController::game_id_);
   t.method("InitAds", &AdsController::init_ads);
 }
 
-void AdsController::reset_class_state() {
-  instance = nullptr;
-  ads_enabled = true;
-  last_interstitial_time = 0.0F;
+platform::Handle<AdsController>& AdsController::instance(platform::World& world) {
+  return world.shared<ClassState>().instance;
+}
+
+AdsController::ClassState& AdsController::class_state() const {
+  return world().shared<ClassState>();
 }
 
 platform::AdService* AdsController::ads() const {
@@ -39,6 +31,8 @@ platform::AdService* AdsController::ads() const {
 }
 
 void AdsController::awake() {
+  after_ad_callback_ = class_state().idle_after_ad;
+  reward_callback_ = class_state().idle_reward;
   platform::KeyValueStore* store = world().system<platform::KeyValueStore>();
   if (testing && store != nullptr) {
     store->set_int(strings::kKeyCheckedAdsState, 1);
@@ -48,12 +42,12 @@ void AdsController::awake() {
   if (store != nullptr && store->has_key(strings::kKeyCheckedAdsState)) {
     init_ads();
   } else {
-    ads_enabled = false;
+    class_state().ads_enabled = false;
   }
 }
 
 void AdsController::claim_instance() {
-  claim_single_instance(instance, *this);
+  claim_single_instance(class_state().instance, *this);
 }
 
 void AdsController::init_ads() {
@@ -63,13 +57,13 @@ void AdsController::init_ads() {
   }
   start_routine(show_banner_when_ready());
   const platform::KeyValueStore* store = world().system<platform::KeyValueStore>();
-  ads_enabled = store == nullptr || !store->has_key(strings::kKeyNoAds);
+  class_state().ads_enabled = store == nullptr || !store->has_key(strings::kKeyNoAds);
 }
 
 void AdsController::show_interstitial(CompletionCallback callback) {
   after_ad_callback_ = std::move(callback);
   platform::AdService* service = ads();
-  if (!ads_enabled || service == nullptr) {
+  if (!class_state().ads_enabled || service == nullptr) {
     run_and_clear(after_ad_callback_);
     return;
   }
@@ -79,17 +73,17 @@ void AdsController::show_interstitial(CompletionCallback callback) {
     return;
   }
   const auto now = static_cast<float>(world().time().real_time());
-  if (now - last_interstitial_time <= kMinInterstitialInterval) {
+  if (now - class_state().last_interstitial_time <= kMinInterstitialInterval) {
     run_and_clear(after_ad_callback_);
     return;
   }
   service->show();
-  last_interstitial_time = static_cast<float>(world().time().real_time());
+  class_state().last_interstitial_time = static_cast<float>(world().time().real_time());
 }
 
 void AdsController::show_rewarded_video(CompletionCallback callback) {
   platform::AdService* service = ads();
-  if (!ads_enabled || service == nullptr) {
+  if (!class_state().ads_enabled || service == nullptr) {
     return;
   }
   if (service->is_ready(strings::kPlacementRewarded)) {

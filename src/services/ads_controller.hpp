@@ -35,10 +35,8 @@ class AdsController final : public platform::Component, public platform::AdListe
   void on_ad_start(const std::string& placement) override;
   void on_ad_finish(const std::string& placement, platform::AdResult result) override;
 
-  /// The single live controller; never cleared.
-  static inline platform::Handle<AdsController> instance;
-  /// Class-wide state as it is when the app starts.
-  static void reset_class_state();
+  /// The single live controller of a running game; never cleared.
+  static platform::Handle<AdsController>& instance(platform::World& world);
 
   /// Test mode: the SDK starts in test mode and the activation key is stored at creation.
   bool testing = false;
@@ -49,18 +47,27 @@ class AdsController final : public platform::Component, public platform::AdListe
   [[nodiscard]] platform::AdService* ads() const;
   /// Whether this copy still takes the ad service's reports (see on_ad_error).
   [[nodiscard]] bool listening() const;
-  /// The do-nothing callbacks every copy starts with: one shared object per field.
-  static const CompletionCallback& idle_after_ad();
-  static const CompletionCallback& idle_reward();
+  /// What every copy of a running game shares.
+  struct ClassState {
+    /// The single live controller.
+    platform::Handle<AdsController> instance;
+    /// Whether advertising is on.
+    bool ads_enabled = true;
+    /// Real time of the last interstitial shown.
+    float last_interstitial_time = 0.0F;
+    /// The do-nothing callbacks every copy starts with: one shared object per field.
+    CompletionCallback idle_after_ad = make_callback([] {});
+    CompletionCallback idle_reward = make_callback([] {});
+  };
+  [[nodiscard]] ClassState& class_state() const;
 
-  static inline bool ads_enabled = true;
   static constexpr float kMinInterstitialInterval = 30.0F;
-  static inline float last_interstitial_time = 0.0F;
 
   std::string game_id_ = "glidelane-game";
   std::string banner_placement_ = strings::kPlacementBanner;
-  CompletionCallback after_ad_callback_ = idle_after_ad();
-  CompletionCallback reward_callback_ = idle_reward();
+  /// Set to the shared idle callbacks at creation, when the world is known.
+  CompletionCallback after_ad_callback_;
+  CompletionCallback reward_callback_;
 };
 
 }  // namespace glide::services

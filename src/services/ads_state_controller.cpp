@@ -12,8 +12,12 @@ bool AdsStateController::accepts(const std::string& body) {
   return body == "true" || body == "True" || body == "TRUE";
 }
 
+platform::Handle<AdsStateController>& AdsStateController::instance(platform::World& world) {
+  return single_instance<AdsStateController>(world);
+}
+
 void AdsStateController::claim_instance() {
-  claim_single_instance(instance, *this);
+  claim_single_instance(instance(world()), *this);
 }
 
 void AdsStateController::start() {
@@ -35,7 +39,7 @@ platform::Routine AdsStateController::check_ads_state() {
   if (!allowed) {
     co_return;
   }
-  if (AdsController* ads = AdsController::instance.get()) {
+  if (AdsController* ads = AdsController::instance(world()).get()) {
     ads->init_ads();
   }
   if (auto* store = world().system<platform::KeyValueStore>()) {

@@ -26,10 +26,8 @@ class RatingController final : public platform::Component {
   /// Level ends per store-review request.
   int rating_frequency = 2;
 
-  /// The single live controller; empty until the first one is created.
-  static inline platform::Handle<RatingController> instance;
-  /// Class-wide state as it is when the app starts.
-  static void reset_class_state();
+  /// The single live controller of a running game; empty until the first one is created.
+  static platform::Handle<RatingController>& instance(platform::World& world);
 
  private:
   void request_review();

@@ -7,8 +7,12 @@
 
 namespace glide::services {
 
+platform::Handle<SocialController>& SocialController::instance(platform::World& world) {
+  return single_instance<SocialController>(world);
+}
+
 void SocialController::awake() {
-  claim_single_instance(instance, *this);
+  claim_single_instance(instance(world()), *this);
 }
 
 void SocialController::on_enable() {

@@ -20,10 +20,8 @@ class SocialController final : public platform::Component {
   /// The social SDK's hide callback: time stops while the game is hidden.
   void on_hide_game(bool shown);
 
-  static void reset_class_state() { instance = nullptr; }
-
- private:
-  static inline platform::Handle<SocialController> instance;
+  /// The surviving copy of a running game.
+  static platform::Handle<SocialController>& instance(platform::World& world);
 };
 
 }  // namespace glide::services

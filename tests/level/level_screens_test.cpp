@@ -158,7 +158,7 @@ TEST_F(LevelScreensTest, LevelEndsCountOnceForFailuresAndEveryTimeForCompletions
     EXPECT_EQ(game->log_count(strings::kLogLevelFailed), c.lf_lines) << c.name;
     EXPECT_EQ(game->object("Complete").active_self(), c.complete_panel) << c.name;
     EXPECT_EQ(game->object("Failed").active_self(), c.fail_panel) << c.name;
-    EXPECT_EQ(RatingCounter::request_count, c.counted) << c.name;
+    EXPECT_EQ(RatingCounter::of(game->world()).request_count, c.counted) << c.name;
   }
 }
 
@@ -171,7 +171,7 @@ TEST_F(LevelScreensTest, FallOutFailsOnceStrictlyBelowTheLimit) {
   rider.set_world_position({0, -200.5F, 0});
   game->run(3);
   EXPECT_EQ(game->log_count(strings::kLogLevelFailed), 1);
-  EXPECT_EQ(RatingCounter::request_count, 1);
+  EXPECT_EQ(RatingCounter::of(game->world()).request_count, 1);
 }
 
 TEST_F(LevelScreensTest, LastpointRunsEveryStepEachTime) {
@@ -184,7 +184,7 @@ TEST_F(LevelScreensTest, LastpointRunsEveryStepEachTime) {
   EXPECT_EQ(game->object("Rig").transform().parent(), &game->object("Pivot").transform());
   rider.reach_last_point();
   EXPECT_EQ(game->log_count(strings::kLogLevelComplete), 2);
-  EXPECT_EQ(RatingCounter::request_count, 2);
+  EXPECT_EQ(RatingCounter::of(game->world()).request_count, 2);
   EXPECT_TRUE(rider.has_finished());
 }
 

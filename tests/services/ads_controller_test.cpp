@@ -66,7 +66,7 @@ class AdsControllerTest : public ::testing::Test {
       game->run(1, dt);
     }
   }
-  AdsController& ads() { return *AdsController::instance.get(); }
+  AdsController& ads() { return *AdsController::instance(game->world()).get(); }
   AdService& service() { return *AdService::of(game->world()); }
   static CompletionCallback counting(int& runs) {
     return make_callback([&runs] { ++runs; });
@@ -352,19 +352,19 @@ TEST_F(AdsControllerTest, AnErrorIsLoggedAsAWarningAndChangesNothing) {
 
 TEST_F(AdsControllerTest, ASecondCopyInALaterSceneRemovesItselfAndRequestsReachTheFirst) {
   open(AdsStart{});
-  AdsController* first = AdsController::instance.get();
+  AdsController* first = AdsController::instance(game->world()).get();
   game->engine().scenes().load_scene(1);
   game->run(1);
   // Before it goes, the copy starts advertising once more: it registers and initialises again.
   EXPECT_EQ(trace.count("ads", "initialize"), 2);
   game->run(1);
-  EXPECT_EQ(AdsController::instance.get(), first);
+  EXPECT_EQ(AdsController::instance(game->world()).get(), first);
   EXPECT_EQ(game->world().find("More Ads"), nullptr);
   EXPECT_NE(game->world().find("Ads"), nullptr) << "the first copy survived the load";
   EXPECT_EQ(service().listener_count(), 1U);
   run_to(40.0);
   int runs = 0;
-  AdsController::instance->show_interstitial(counting(runs));
+  AdsController::instance(game->world())->show_interstitial(counting(runs));
   EXPECT_EQ(trace.count("ads", "show"), 1);
   run_to(46.0);
   EXPECT_EQ(runs, 1);

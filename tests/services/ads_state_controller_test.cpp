@@ -197,10 +197,10 @@ TEST_F(AdsStateTest, TheAnswerIsHandledAfterALevelLoadByTheSurvivingCopy) {
   game->run(1);
   ASSERT_EQ(game->engine().scenes().active_build_index(), 1) << "loaded before any poll of the request";
   ASSERT_TRUE(trace.of("http").empty());
-  AdsStateController* survivor = AdsStateController::instance.get();
+  AdsStateController* survivor = AdsStateController::instance(game->world()).get();
   ASSERT_NE(survivor, nullptr);
   ASSERT_TRUE(run_until_answered());
-  EXPECT_EQ(AdsStateController::instance.get(), survivor);
+  EXPECT_EQ(AdsStateController::instance(game->world()).get(), survivor);
   EXPECT_EQ(trace.count("ads", "initialize"), 1);
   EXPECT_TRUE(activated());
 }
@@ -213,7 +213,7 @@ TEST_F(AdsStateTest, ALaterCopyRemovesItselfAndItsRequestGoesWithIt) {
   launch();
   ASSERT_TRUE(run_until_answered());
   ASSERT_FALSE(activated());
-  AdsStateController* first = AdsStateController::instance.get();
+  AdsStateController* first = AdsStateController::instance(game->world()).get();
   // What is in flight in the middle of each frame, after start-up and before the removals.
   std::size_t in_flight = 0;
   game->engine().loop().on(platform::FramePhase::Animate,
@@ -223,7 +223,7 @@ TEST_F(AdsStateTest, ALaterCopyRemovesItselfAndItsRequestGoesWithIt) {
   game->run(1);  // the copy starts, sends its request and is removed at the end of the frame
   EXPECT_EQ(in_flight, 1U) << "the copy still asks when the key is absent";
   EXPECT_EQ(game->world().system<platform::WebSystem>()->active_count(), 0U) << "and its request went with it";
-  EXPECT_EQ(AdsStateController::instance.get(), first);
+  EXPECT_EQ(AdsStateController::instance(game->world()).get(), first);
   EXPECT_EQ(game->world().find("More Services"), nullptr);
   EXPECT_NE(game->world().find("Services"), nullptr);
   run_a_while();
@@ -235,8 +235,6 @@ TEST_F(AdsStateTest, ALaterCopyRemovesItselfAndItsRequestGoesWithIt) {
 TEST(AdsStateCut, AnAnswerCutToExactlyTrueIsStillNotPermission) {
   // A cap of four bytes keeps "true" of "trueish": the kept text matches, the answer does not.
   TinyHttpServer server({{"/state", webtest::unsized("trueish")}});
-  AdsStateController::reset_class_state();
-  AdsController::reset_class_state();
   platform::World world;
   world.log().set_quiet(true);
   auto& store = world.add_system(std::make_unique<platform::KeyValueStore>(world, ""));
@@ -258,8 +256,6 @@ TEST(AdsStateCut, AnAnswerCutToExactlyTrueIsStillNotPermission) {
   loop.run_frame(1.0 / 60.0);
   EXPECT_FALSE(store.has_key(strings::kKeyCheckedAdsState));
   EXPECT_FALSE(ads.initialized());
-  AdsStateController::reset_class_state();
-  AdsController::reset_class_state();
 }
 
 }  // namespace

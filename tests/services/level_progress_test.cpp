@@ -182,9 +182,9 @@ TEST_F(LevelProgressTest, LeavingWaitsForTheInterstitialAndTheCallbacksOutliveTh
   EXPECT_EQ(trace.writes(strings::kKeyLevel), std::vector<int>{2});
   EXPECT_EQ(active(), 2);
   // The same callback object is handed over again from the next level's screen manager.
-  const services::CompletionCallback first = UiManager::load_next_level_callback;
+  const services::CompletionCallback first = UiManager::shared_callbacks(game->world()).load_next_level;
   ui().next_level();
-  EXPECT_EQ(UiManager::load_next_level_callback, first);
+  EXPECT_EQ(UiManager::shared_callbacks(game->world()).load_next_level, first);
   game->run(1);
   EXPECT_EQ(active(), 3);
 }
@@ -208,8 +208,8 @@ TEST_F(LevelProgressTest, FailureAdsAreAskedForFromTheSixthCallUntilTheCallbackR
     c.calls.back() == 'F' ? ui().count_fail_ad() : ui().count_fail_ad_second();
     EXPECT_EQ(game->store().get_int(strings::kKeyFailAds), 6) << c.name << ": pending while the ad shows";
     EXPECT_EQ(shows(), 1) << c.name;
-    EXPECT_EQ(UiManager::reset_fail_ads_callback != nullptr, c.plain_callback) << c.name;
-    EXPECT_EQ(UiManager::reset_fail_ads_second_callback != nullptr, !c.plain_callback) << c.name;
+    EXPECT_EQ(UiManager::shared_callbacks(game->world()).reset_fail_ads != nullptr, c.plain_callback) << c.name;
+    EXPECT_EQ(UiManager::shared_callbacks(game->world()).reset_fail_ads_second != nullptr, !c.plain_callback) << c.name;
     run_to(46.0);
     EXPECT_EQ(trace.writes(strings::kKeyFailAds), (std::vector<int>{1, 2, 3, 4, 5, 6, 0})) << c.name;
     EXPECT_EQ(active(), 1) << c.name << ": no scene load";

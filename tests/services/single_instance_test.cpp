@@ -10,18 +10,18 @@
 namespace glide::testing {
 namespace {
 
-/// One service type: its name in scene files, and the component its class-wide instance holds
-/// (null where the instance is private).
+/// One service type: its name in scene files, and the component its single instance holds in a
+/// world.
 struct ServiceType {
   const char* name;
-  std::function<platform::Component*()> instance;
+  std::function<platform::Component*(platform::World&)> instance;
 };
 
 const ServiceType kServices[] = {
-    {"AdsController", [] { return services::AdsController::instance.get(); }},
-    {"AdsStateController", [] { return services::AdsStateController::instance.get(); }},
-    {"RatingController", [] { return services::RatingController::instance.get(); }},
-    {"SocialController", nullptr},
+    {"AdsController", [](platform::World& w) { return services::AdsController::instance(w).get(); }},
+    {"AdsStateController", [](platform::World& w) { return services::AdsStateController::instance(w).get(); }},
+    {"RatingController", [](platform::World& w) { return services::RatingController::instance(w).get(); }},
+    {"SocialController", [](platform::World& w) { return services::SocialController::instance(w).get(); }},
 };
 
 class SingleInstanceTest : public ::testing::Test {
@@ -59,9 +59,7 @@ TEST_F(SingleInstanceTest, TheFirstLiveCopySurvivesAndLaterCopiesRemoveTheirObje
     load(1);
     EXPECT_EQ(on("Second"), nullptr) << type.name;
     EXPECT_EQ(on("First"), first) << type.name;
-    if (type.instance) {
-      EXPECT_EQ(type.instance(), first) << type.name;
-    }
+    EXPECT_EQ(type.instance(game->world()), first) << type.name;
   }
 }
 
@@ -73,9 +71,7 @@ TEST_F(SingleInstanceTest, ACopyWhoseObjectWasDestroyedCountsAsEmpty) {
     load(1);
     platform::Component* second = on("Second");
     ASSERT_NE(second, nullptr) << type.name << ": the new copy takes over";
-    if (type.instance) {
-      EXPECT_EQ(type.instance(), second) << type.name;
-    }
+    EXPECT_EQ(type.instance(game->world()), second) << type.name;
     load(2);
     EXPECT_EQ(on("Second"), second) << type.name << ": and survives the next load";
   }

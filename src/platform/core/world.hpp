@@ -99,6 +99,17 @@ class World {
     auto it = systems_.find(std::type_index(typeid(S)));
     return it == systems_.end() ? nullptr : static_cast<S*>(it->second.get());
   }
+  /// This world's one T, made on first use: what the game keeps once per run (a class's single
+  /// instance, the callbacks its copies share, a counter). A new world starts every T afresh.
+  template <class T>
+  [[nodiscard]] T& shared() {
+    std::unique_ptr<SharedState>& slot = shared_[std::type_index(typeid(T))];
+    if (!slot) {
+      slot = std::make_unique<SharedHolder<T>>();
+    }
+    return static_cast<SharedHolder<T>&>(*slot).value;
+  }
+
   /// Adds (or replaces) the subsystem of type S.
   template <class S>
   S& add_system(std::unique_ptr<S> s) {
@@ -147,6 +158,19 @@ class World {
   void register_component(Component& component);
   void resume(std::size_t index);
 
+  struct SharedState {
+    SharedState() = default;
+    virtual ~SharedState() = default;
+    SharedState(const SharedState&) = delete;
+    SharedState& operator=(const SharedState&) = delete;
+    SharedState(SharedState&&) = delete;
+    SharedState& operator=(SharedState&&) = delete;
+  };
+  template <class T>
+  struct SharedHolder final : SharedState {
+    T value{};
+  };
+
   struct RoutineEntry {
     Handle<Component> owner;
     Routine::handle_type handle;
@@ -165,6 +189,7 @@ class World {
   std::vector<RoutineEntry> routines_;
   std::vector<CallEntry> calls_;
   std::map<std::type_index, std::unique_ptr<System>> systems_;
+  std::map<std::type_index, std::unique_ptr<SharedState>> shared_;
   std::vector<std::type_index> system_order_;
   std::vector<ContactEvent> contact_buffer_;
   Time time_;

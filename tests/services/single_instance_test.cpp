@@ -77,5 +77,38 @@ TEST_F(SingleInstanceTest, ACopyWhoseObjectWasDestroyedCountsAsEmpty) {
   }
 }
 
+/// Two games in one process: each has its own single instances, and a second game started
+/// later neither clears nor takes the first game's.
+TEST(TwoGamesTest, EachGameKeepsItsOwnSingleInstance) {
+  for (const ServiceType& type : kServices) {
+    const std::string components = std::string(R"([{"type": ")") + type.name + R"("}])";
+    FixtureAssets with_service({{"00-a.json", object_scene("First", components)}});
+    FixtureAssets without({{"00-a.json", object_scene("Filler", "[]")}});
+    Game one(with_service.root(), with_service.data());
+    one.store().set_int(strings::kKeyCheckedAdsState, 1);
+    one.start(0);
+    one.run(1);
+    platform::Component* first = type.instance(one.world());
+    ASSERT_NE(first, nullptr) << type.name;
+
+    Game empty(without.root(), without.data());
+    empty.start(0);
+    empty.run(1);
+    EXPECT_EQ(type.instance(empty.world()), nullptr) << type.name << ": claimed in the other game only";
+    EXPECT_EQ(type.instance(one.world()), first) << type.name << ": a new game leaves the first one's alone";
+
+    FixtureAssets also_with({{"00-a.json", object_scene("First", components)}});
+    Game two(also_with.root(), also_with.data());
+    two.store().set_int(strings::kKeyCheckedAdsState, 1);
+    two.start(0);
+    two.run(1);
+    platform::Component* second = type.instance(two.world());
+    ASSERT_NE(second, nullptr) << type.name << ": the second game's copy is its own instance";
+    EXPECT_NE(second, first) << type.name;
+    EXPECT_NE(two.world().find("First"), nullptr) << type.name << ": and it did not remove itself";
+    EXPECT_EQ(type.instance(one.world()), first) << type.name;
+  }
+}
+
 }  // namespace
 }  // namespace glide::testing

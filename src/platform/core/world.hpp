@@ -70,6 +70,8 @@ class World {
   /// Removes every object except those marked to survive scene loads (and their children).
   void unload_scene_objects();
 
+  /// The table that this world's handles resolve through.
+  [[nodiscard]] ObjectTable& object_table() { return object_table_; }
   /// Objects in scene order (creation order).
   [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
   /// First object with this name or path "A/B/C", null when none.
@@ -181,6 +183,8 @@ class World {
     double due = 0.0;
   };
 
+  // First, so that it outlives every object and every handle the world holds.
+  ObjectTable object_table_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> pending_start_;
   std::vector<Component*> update_list_;

@@ -369,5 +369,53 @@ TEST_F(WebTimeoutTest, ATransferStillRunningAtTheTotalTimeOutEndsAsANetworkError
   EXPECT_EQ(web->active_count(), 0U);
 }
 
+/// Sends its request from its start-up, as the game's activation check does.
+class StartUpFetcher final : public Component {
+ public:
+  static constexpr const char* kTypeName = "StartUpFetcher";
+
+  void start() override { start_routine(fetch()); }
+  Routine fetch() {
+    WebRequest request(url);
+    co_await request.send();
+    finished = true;
+    body = request.text();
+    resumed_frame = world().time().frame();
+  }
+
+  std::string url;
+  bool finished = false;
+  std::string body;
+  std::uint64_t resumed_frame = 0;
+};
+
+TEST(WebFrames, AnAnswerIsHandedOverNoEarlierThanTheFrameAfterItsRequest) {
+  TinyHttpServer server({{"/true", webtest::answer(200, "true")}});
+  World world;
+  world.log().set_quiet(true);
+  WebSystem& web = world.add_system(std::make_unique<WebSystem>(world));
+  FrameLoop loop(world);
+  // The request goes out in the first frame's start-ups, before its clock phase: give the server
+  // every chance to have answered before that frame's poll.
+  loop.on(FramePhase::Clock, [&](double) {
+    for (int i = 0; i < 2500 && server.requests().empty(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  });
+  loop.on(FramePhase::Clock, [&](double) { web.poll(); });
+  StartUpFetcher& f = world.create_object("fetcher").add_component<StartUpFetcher>();
+  f.url = server.url("/true");
+  loop.run_frame(1.0 / 60.0);
+  ASSERT_EQ(server.requests().size(), 1U);
+  EXPECT_FALSE(f.finished) << "answered in the frame that sent it";
+  for (int i = 0; i < 100 && !f.finished; ++i) {
+    loop.run_frame(1.0 / 60.0);
+  }
+  ASSERT_TRUE(f.finished);
+  EXPECT_EQ(f.body, "true");
+  EXPECT_EQ(f.resumed_frame, 2U) << "and handed over in the next one";
+}
+
 }  // namespace
 }  // namespace glide::platform

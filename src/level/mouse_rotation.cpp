@@ -8,10 +8,10 @@
 namespace glide::level {
 
 void MouseRotation::describe(platform::TypeBuilder<MouseRotation>& t) {
-  t.field("rotSpeed", &MouseRotation::rotSpeed, {-1e4, 1e4});
+  t.field("rotSpeed", &MouseRotation::rotation_speed, {-1e4, 1e4});
   t.field("collided", &MouseRotation::collided);
-  t.field("xClamp", &MouseRotation::xClamp, {-3600, 3600});  // degrees
-  t.field("zClamp", &MouseRotation::zClamp, {-3600, 3600});
+  t.field("xClamp", &MouseRotation::x_clamp, {-3600, 3600});  // degrees
+  t.field("zClamp", &MouseRotation::z_clamp, {-3600, 3600});
 }
 
 namespace {
@@ -38,7 +38,7 @@ bool inside(float angle, float min, float max) {
 }
 }  // namespace
 
-float MouseRotation::ClampAngle(float angle, float min, float max) {
+float MouseRotation::clamp_angle(float angle, float min, float max) {
   const bool outside = angle < min || angle > max;
   if (min < 0.0F && max > 0.0F && outside) {
     const float wrapped = angle - 360.0F;
@@ -58,7 +58,7 @@ float MouseRotation::ClampAngle(float angle, float min, float max) {
 }
 
 void MouseRotation::start() {
-  startYaw = transform().world_euler().y;
+  start_yaw_ = transform().world_euler().y;
 }
 
 void MouseRotation::late_update() {
@@ -67,15 +67,15 @@ void MouseRotation::late_update() {
     const platform::Touch& touch = input->touches()[0];
     if (touch.phase == platform::TouchPhase::Moved && collided) {
       const float dt = world().time().delta_time();
-      const float ax = touch.delta.x * rotSpeed / kDragDivisor * kPiOver180 * dt;
-      const float az = touch.delta.y * rotSpeed / kDragDivisor * kPiOver180 * dt;
+      const float ax = touch.delta.x * rotation_speed / kDragDivisor * kPiOver180 * dt;
+      const float az = touch.delta.y * rotation_speed / kDragDivisor * kPiOver180 * dt;
       transform().rotate_world_euler({ax, 0.0F, az});
     }
   }
   const glm::vec3 e = transform().world_euler();
-  const float x = ClampAngle(e.x, xClamp.x, xClamp.y);
-  const float z = ClampAngle(e.z, zClamp.x, zClamp.y);
-  transform().set_world_euler({x, startYaw, z});
+  const float x = clamp_angle(e.x, x_clamp.x, x_clamp.y);
+  const float z = clamp_angle(e.z, z_clamp.x, z_clamp.y);
+  transform().set_world_euler({x, start_yaw_, z});
 }
 
 }  // namespace glide::level

@@ -18,21 +18,21 @@ class MouseRotation final : public platform::Component {
   void late_update() override;
 
  private:
-  /// Lets the tests reach ClampAngle with angles the engine never reports (below 0, past 360).
+  /// Lets the tests reach clamp_angle with angles the engine never reports (below 0, past 360).
   friend struct MouseRotationAccess;
   /// An angle in degrees held within [min, max], wrapping once by 360 where the bounds allow.
-  static float ClampAngle(float angle, float min, float max);
+  static float clamp_angle(float angle, float min, float max);
 
  public:
-  float rotSpeed = 0.0F;
+  float rotation_speed = 0.0F;
   bool collided = false;
 
  private:
-  float startYaw = 0.0F;
+  float start_yaw_ = 0.0F;
 
  public:
-  glm::vec2 xClamp{-25.0F, 25.0F};
-  glm::vec2 zClamp{-25.0F, 25.0F};
+  glm::vec2 x_clamp{-25.0F, 25.0F};
+  glm::vec2 z_clamp{-25.0F, 25.0F};
 };
 
 }  // namespace glide::level

@@ -18,18 +18,17 @@ class AdsStateController final : public platform::Component {
 
   void start() override;
 
-  /// The surviving copy.
-  static inline platform::Handle<AdsStateController> instance;
-  static void reset_class_state() { instance = nullptr; }
+  /// The surviving copy of a running game.
+  static platform::Handle<AdsStateController>& instance(platform::World& world);
   /// Whether a body allows advertising: exactly "true", "True" or "TRUE", nothing trimmed.
   static bool accepts(const std::string& body);
 
   /// Location of the remote activation file.
-  std::string stateLink = kDefaultStateLink;
+  std::string state_link = kDefaultStateLink;
 
  private:
-  void InitSingleton();
-  platform::Routine CheckAdsState();
+  void claim_instance();
+  platform::Routine check_ads_state();
 };
 
 }  // namespace glide::services

@@ -8,29 +8,33 @@
 namespace glide::services {
 
 void RatingController::describe(platform::TypeBuilder<RatingController>& t) {
-  t.field("ratingFreq", &RatingController::ratingFreq, {-1000000, 1000000});  // 0 or less: asks at every count
-  t.method("ShowRatingDialog", &RatingController::ShowRatingDialog);
-  t.method("RatingBtnClicked", &RatingController::RatingBtnClicked);
+  t.field("ratingFreq", &RatingController::rating_frequency, {-1000000, 1000000});  // 0 or less: asks at every count
+  t.method("ShowRatingDialog", &RatingController::show_rating_dialog);
+  t.method("RatingBtnClicked", &RatingController::rating_button_clicked);
 }
 
-void RatingController::reset_class_state() {
-  instance = nullptr;
-  RatingCounter::requestCount = 0;
+RatingCounter& RatingCounter::of(platform::World& world) {
+  return world.shared<RatingCounter>();
+}
+
+platform::Handle<RatingController>& RatingController::instance(platform::World& world) {
+  return single_instance<RatingController>(world);
 }
 
 void RatingController::awake() {
-  claim_single_instance(instance, *this);
+  claim_single_instance(instance(world()), *this);
 }
 
-void RatingController::ShowRatingDialog() {
-  RatingCounter::requestCount += 1;
-  if (RatingCounter::requestCount >= ratingFreq) {
+void RatingController::show_rating_dialog() {
+  RatingCounter& counter = RatingCounter::of(world());
+  counter.request_count += 1;
+  if (counter.request_count >= rating_frequency) {
     request_review();
-    RatingCounter::requestCount = 0;
+    counter.request_count = 0;
   }
 }
 
-void RatingController::RatingBtnClicked() {
+void RatingController::rating_button_clicked() {
   request_review();
 }
 

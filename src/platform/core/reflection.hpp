@@ -251,7 +251,7 @@ class TypeBuilder {
 
 template <class T>
 const TypeInfo& type_of() {
-  static const TypeInfo info = [] {
+  static const TypeInfo kInfo = [] {
     TypeInfo i;
     i.name = T::kTypeName;
     i.add = [](GameObject& o) -> Component& { return detail::attach_new(o, std::make_unique<T>(), type_of<T>()); };
@@ -275,7 +275,7 @@ const TypeInfo& type_of() {
     }
     return i;
   }();
-  return info;
+  return kInfo;
 }
 
 /// Names of registered component types, for scene files.
@@ -315,14 +315,6 @@ class TypeRegistry {
       defaults(world);
     }
   }
-  /// Registers a function that puts a type's class-wide state back as it is when the game starts.
-  void add_class_reset(const std::string& key, std::function<void()> reset) { resets_[key] = std::move(reset); }
-  /// Puts every registered class-wide state back (each run of the game starts from it).
-  void reset_class_state() const {
-    for (const auto& [key, reset] : resets_) {
-      reset();
-    }
-  }
   /// The handler of a settings block, null when the key is unknown.
   [[nodiscard]] const SettingsHandler* settings(std::string_view key) const {
     auto it = settings_.find(key);
@@ -333,7 +325,6 @@ class TypeRegistry {
   std::map<std::string, const TypeInfo*, std::less<>> types_;
   std::map<std::string, SettingsHandler, std::less<>> settings_;
   std::map<std::string, std::function<void(World&)>, std::less<>> setting_defaults_;
-  std::map<std::string, std::function<void()>, std::less<>> resets_;
 };
 
 }  // namespace glide::platform

@@ -1,25 +1,25 @@
-#include "level/ragdol.hpp"
+#include "level/ragdoll.hpp"
 
 #include "platform/core/reflection_impl.hpp"
 #include "platform/physics/rigid_body.hpp"
 
 namespace glide::level {
 
-void RAGDOL::describe(platform::TypeBuilder<RAGDOL>& t) {
-  t.field("RBS", &RAGDOL::RBS);
-  t.method("activeragdol", &RAGDOL::activeragdol);
+void Ragdoll::describe(platform::TypeBuilder<Ragdoll>& t) {
+  t.field("RBS", &Ragdoll::bodies);
+  t.method("activeragdol", &Ragdoll::activate);
 }
 
-void RAGDOL::awake() {
-  for (const auto& body : RBS) {
+void Ragdoll::awake() {
+  for (const auto& body : bodies) {
     if (platform::RigidBody* rb = body.get()) {
       rb->set_kinematic(true);
     }
   }
 }
 
-void RAGDOL::activeragdol() {
-  for (const auto& body : RBS) {
+void Ragdoll::activate() {
+  for (const auto& body : bodies) {
     if (platform::RigidBody* rb = body.get()) {
       rb->set_kinematic(false);
     }

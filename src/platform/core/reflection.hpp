@@ -164,7 +164,7 @@ Component& attach_new(GameObject& object, std::unique_ptr<Component> component, 
 /// Whether a type overrides a hook: `&T::update` names Component's member, and has its type,
 /// unless T (or a base between) declares `update` itself.
 template <auto TypeHook, auto BaseHook>
-inline constexpr bool overrides = !std::is_same_v<decltype(TypeHook), decltype(BaseHook)>;
+inline constexpr bool kOverrides = !std::is_same_v<decltype(TypeHook), decltype(BaseHook)>;
 }  // namespace detail
 
 /// The tables of component type T, built once from `T::kTypeName` and `T::describe`.
@@ -257,18 +257,18 @@ const TypeInfo& type_of() {
     i.add = [](GameObject& o) -> Component& { return detail::attach_new(o, std::make_unique<T>(), type_of<T>()); };
     i.is_instance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
     i.make = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
-    i.hooks.awake = detail::overrides<&T::awake, &Component::awake>;
-    i.hooks.on_enable = detail::overrides<&T::on_enable, &Component::on_enable>;
-    i.hooks.on_disable = detail::overrides<&T::on_disable, &Component::on_disable>;
-    i.hooks.start = detail::overrides<&T::start, &Component::start>;
-    i.hooks.update = detail::overrides<&T::update, &Component::update>;
-    i.hooks.fixed_update = detail::overrides<&T::fixed_update, &Component::fixed_update>;
-    i.hooks.late_update = detail::overrides<&T::late_update, &Component::late_update>;
-    i.hooks.contacts = detail::overrides<&T::on_trigger_begin, &Component::on_trigger_begin> ||
-                       detail::overrides<&T::on_trigger_end, &Component::on_trigger_end> ||
-                       detail::overrides<&T::on_collision_begin, &Component::on_collision_begin> ||
-                       detail::overrides<&T::on_collision_end, &Component::on_collision_end>;
-    i.hooks.on_destroy = detail::overrides<&T::on_destroy, &Component::on_destroy>;
+    i.hooks.awake = detail::kOverrides<&T::awake, &Component::awake>;
+    i.hooks.on_enable = detail::kOverrides<&T::on_enable, &Component::on_enable>;
+    i.hooks.on_disable = detail::kOverrides<&T::on_disable, &Component::on_disable>;
+    i.hooks.start = detail::kOverrides<&T::start, &Component::start>;
+    i.hooks.update = detail::kOverrides<&T::update, &Component::update>;
+    i.hooks.fixed_update = detail::kOverrides<&T::fixed_update, &Component::fixed_update>;
+    i.hooks.late_update = detail::kOverrides<&T::late_update, &Component::late_update>;
+    i.hooks.contacts = detail::kOverrides<&T::on_trigger_begin, &Component::on_trigger_begin> ||
+                       detail::kOverrides<&T::on_trigger_end, &Component::on_trigger_end> ||
+                       detail::kOverrides<&T::on_collision_begin, &Component::on_collision_begin> ||
+                       detail::kOverrides<&T::on_collision_end, &Component::on_collision_end>;
+    i.hooks.on_destroy = detail::kOverrides<&T::on_destroy, &Component::on_destroy>;
     if constexpr (requires(TypeBuilder<T> & b) { T::describe(b); }) {
       TypeBuilder<T> builder(i);
       T::describe(builder);

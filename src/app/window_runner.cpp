@@ -25,7 +25,7 @@ int run_window(const Options& options) {
     return 2;
   }
   platform::WindowOptions window_options;
-  window_options.size = {options.width, options.height};
+  window_options.size = options.engine.screen;
   window_options.mouse_as_touch = options.mouse_touch;
   std::string error;
   auto window = platform::Window::create(window_options, error);

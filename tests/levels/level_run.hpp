@@ -115,14 +115,13 @@ inline RunRecord play(int scene, std::uint64_t frames, const std::filesystem::pa
   app::Options options;
   options.headless = true;
   options.scene = scene;
-  options.data_dir = data_dir.string();
-  options.assets_dir = setup.assets;
+  options.engine.data_dir = data_dir.string();
+  options.engine.assets = setup.assets.empty() ? app::assets_folder() : std::filesystem::path(setup.assets);
   options.frame_time = setup.frame_time;
-  options.ad_duration = setup.ad_duration;
+  options.engine.sdk.ads.duration = setup.ad_duration;
+  options.engine.quiet_log = true;
   app::register_game_types();
-  platform::EngineOptions engine_options = app::engine_options(options);
-  engine_options.quiet_log = true;
-  platform::Engine engine(engine_options);
+  platform::Engine engine(options.engine);
   engine.world().trace().set_listener([&](const nlohmann::json& line) {
     record.events.push_back(line);
     if (line["event"] == "log") {

@@ -27,7 +27,7 @@ void register_platform_types() {
   register_ui_types();
 }
 
-Engine::Engine(const EngineOptions& options) : options_(options), world_(std::make_unique<World>()) {
+Engine::Engine(const EngineOptions& options) : world_(std::make_unique<World>()) {
   World& w = *world_;
   w.log().set_quiet(options.quiet_log);
   if (!options.trace_file.empty()) {
@@ -52,17 +52,7 @@ Engine::Engine(const EngineOptions& options) : options_(options), world_(std::ma
   web_ = &w.add_system(std::make_unique<WebSystem>(w));
   physics_ = &w.add_system(std::make_unique<PhysicsSystem>(w));
   animation_ = &AnimationSystem::of(w);
-  SdkOptions sdk;
-  sdk.ads.fill_delay = options.ad_fill_delay;
-  sdk.ads.duration = options.ad_duration;
-  sdk.ads.forced_result = parse_ad_result(options.ad_result);
-  sdk.ads.no_fill = options.ad_no_fill;
-  sdk.ads.error = options.ad_error;
-  sdk.social.init_fails = options.social_fail;
-  sdk.social.hide_frame = options.social_hide_frame;
-  sdk.social.show_frame = options.social_show_frame;
-  sdk.open_urls = options.open_urls;
-  add_sdk_services(w, sdk);
+  add_sdk_services(w, options.sdk);
 
   loop_ = std::make_unique<FrameLoop>(w);
   loop_->set_scenes(scenes_);

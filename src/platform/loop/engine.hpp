@@ -11,6 +11,7 @@
 #include "platform/core/world.hpp"
 #include "platform/loop/frame_loop.hpp"
 #include "platform/scene/scene_loader.hpp"
+#include "platform/sdk/sdk_services.hpp"
 
 namespace glide::platform {
 
@@ -29,16 +30,7 @@ struct EngineOptions {
   std::uint64_t seed = 1;
   glm::ivec2 screen{720, 1280};
   bool quiet_log = false;  ///< tests: nothing on standard error
-  // Steering of the stand-in services.
-  double ad_fill_delay = 1.0;
-  double ad_duration = 5.0;
-  std::string ad_result;  ///< "", "finished", "skipped", "failed"
-  bool ad_no_fill = false;
-  std::string ad_error;
-  bool social_fail = false;
-  std::optional<std::uint64_t> social_hide_frame;
-  std::optional<std::uint64_t> social_show_frame;
-  bool open_urls = false;  ///< hand addresses to the desktop (window runner only)
+  SdkOptions sdk;          ///< how the stand-in services behave, handed to them as it is
 };
 
 /// Registers every platform component type and settings block for scene files (idempotent).
@@ -68,11 +60,9 @@ class Engine {
   [[nodiscard]] SceneManager& scenes() { return *scenes_; }
   [[nodiscard]] InputState& input() { return *input_; }
   [[nodiscard]] UiSystem& ui() { return *ui_; }
-  [[nodiscard]] const EngineOptions& options() const { return options_; }
 
  private:
   std::optional<SceneError> check_loaded_scene(int loads_before);
-  EngineOptions options_;
   std::unique_ptr<World> world_;
   std::unique_ptr<FrameLoop> loop_;
   SceneManager* scenes_ = nullptr;

@@ -43,53 +43,46 @@ std::optional<glm::vec2> locate_ui(platform::Engine& engine, const std::string& 
   return rect->center();
 }
 
-bool load_input_script(const Options& options, std::optional<InputScript>& script) {
+platform::Result<InputScript> load_input_script(const Options& options) {
   if (options.input_file.empty()) {
-    return true;
+    return InputScript();
   }
-  std::string error;
-  script = InputScript::load(options.input_file, error);
-  if (!script) {
-    std::cerr << "glidelane: " << error << '\n';
-    return false;
-  }
-  return true;
+  return InputScript::load(options.input_file);
 }
 
-bool check_output_files(const Options& options) {
+platform::Result<void> check_output_files(const Options& options) {
   const std::string& trace = options.engine.trace_file;
   if (trace.empty()) {
-    return true;
+    return {};
   }
   // Opened for appending, so a file that is there stays as it is until the run writes it.
   if (std::ofstream out(trace, std::ios::app); !out) {
-    std::cerr << "glidelane: --trace: cannot write " << platform::printable(trace, 1000) << '\n';
-    return false;
+    return platform::fail("--trace: cannot write " + platform::printable(trace, 1000));
   }
-  return true;
+  return {};
 }
 
-std::unique_ptr<platform::Engine> start_engine(const Options& options) {
+platform::Result<std::unique_ptr<platform::Engine>> start_engine(const Options& options) {
   register_game_types();
-  auto engine = std::make_unique<platform::Engine>(options.engine);
-  if (!engine->ok()) {
-    std::cerr << "glidelane: " << engine->error() << '\n';
-    return nullptr;
+  platform::Result<std::unique_ptr<platform::Engine>> engine = platform::Engine::create(options.engine);
+  if (!engine.ok()) {
+    return engine;
   }
-  if (auto err = engine->start(options.scene)) {
-    std::cerr << "glidelane: " << err->line() << '\n';
-    return nullptr;
+  if (platform::Result<void> started = engine.value()->start(options.scene); !started.ok()) {
+    return started.error();
   }
   return engine;
 }
 
-void feed_frame(platform::Engine& engine, std::optional<InputScript>& script, std::uint64_t frame) {
-  if (script) {
-    const InputScript::Locator locate = [&engine](const std::string& name) { return locate_ui(engine, name); };
-    script->apply(frame, engine.world().log().lines(), engine.input(), locate);
-  }
+void feed_frame(platform::Engine& engine, InputScript& script, std::uint64_t frame) {
+  const InputScript::Locator locate = [&engine](const std::string& name) { return locate_ui(engine, name); };
+  script.apply(frame, engine.world().log().lines(), engine.input(), locate);
   // The stand-ins' overlays take their presses before the frame's UI sees them.
   update_service_overlays(engine);
+}
+
+void report(const platform::Error& error) {
+  std::cerr << "glidelane: " << error.line() << '\n';
 }
 
 }  // namespace glide::app

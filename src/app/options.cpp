@@ -233,7 +233,7 @@ std::string usage() {
   return cli.help();
 }
 
-std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error) {
+platform::Result<Options> parse_options(const std::vector<std::string>& args) {
   Options o;
   CLI::App cli("", "glidelane");
   declare(cli, o);
@@ -241,8 +241,7 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
     // CLI11 takes the arguments last first.
     cli.parse(std::vector<std::string>(args.rbegin(), args.rend()));
   } catch (const CLI::ParseError& e) {
-    error = error_line(cli, e);
-    return std::nullopt;
+    return platform::fail(error_line(cli, e));
   }
   o.frame_time_given = cli.count("--frame-time") > 0;
   o.engine.sdk.open_urls = !o.headless;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/result.hpp"
 #include "platform/loop/engine.hpp"
 
 namespace glide::app {
@@ -33,8 +34,8 @@ struct Options {
   platform::EngineOptions engine;
 };
 
-/// Parses argv; on a bad option or value returns nullopt and sets `error` to one line.
-std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error);
+/// Parses argv; a bad option or value is refused with one line that names it.
+platform::Result<Options> parse_options(const std::vector<std::string>& args);
 /// The text of --help.
 std::string usage();
 

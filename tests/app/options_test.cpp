@@ -5,8 +5,14 @@
 namespace glide::app {
 namespace {
 
-std::optional<Options> parse(std::vector<std::string> args, std::string& error) {
-  return parse_options(args, error);
+/// Parses `args`; on a refusal `error` holds its line, as the game prints it.
+std::optional<Options> parse(const std::vector<std::string>& args, std::string& error) {
+  platform::Result<Options> parsed = parse_options(args);
+  if (!parsed.ok()) {
+    error = parsed.error().line();
+    return std::nullopt;
+  }
+  return std::move(parsed.value());
 }
 
 TEST(OptionsTest, ReadsEveryOption) {

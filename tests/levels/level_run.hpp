@@ -129,7 +129,7 @@ inline RunRecord play(int scene, std::uint64_t frames, const std::filesystem::pa
     }
   });
   auto err = engine.start(scene);
-  EXPECT_FALSE(err) << (err ? err->line() : "");
+  EXPECT_TRUE(err.ok()) << err.error().line();
   record.rider.emplace_back(0.0F);
   record.carrier.push_back(0.0F);
   record.skates.push_back({});
@@ -138,7 +138,7 @@ inline RunRecord play(int scene, std::uint64_t frames, const std::filesystem::pa
   for (std::uint64_t f = 1; f <= frames && (!stop_at || f <= *stop_at); ++f) {
     feed(engine, f);
     err = engine.frame(options.frame_time);
-    EXPECT_FALSE(err) << (err ? err->line() : "");
+    EXPECT_TRUE(err.ok()) << err.error().line();
     record.frames_run = f;
     const level::PLAYER* rider = engine.world().find_object_of_type<level::PLAYER>();
     record.rider.push_back(rider != nullptr ? rider->transform().world_position() : glm::vec3(0.0F));
@@ -169,9 +169,9 @@ inline RunRecord play(int scene, std::uint64_t frames, const std::filesystem::pa
 /// Runs the game headless from `scene` with a script (JSON text), fed as the headless runner does.
 inline RunRecord play_level(int scene, const std::string& script_text, std::uint64_t frames,
                             const std::filesystem::path& data_dir, const RunSetup& setup = {}) {
-  std::string error;
-  std::optional<app::InputScript> script = app::InputScript::parse(script_text, error);
-  EXPECT_TRUE(script) << error;
+  platform::Result<app::InputScript> parsed = app::InputScript::parse(script_text);
+  EXPECT_TRUE(parsed.ok()) << parsed.error().line();
+  app::InputScript script = parsed.ok() ? std::move(parsed.value()) : app::InputScript();
   return play(scene, frames, data_dir, setup,
               [&script](platform::Engine& engine, std::uint64_t f) { app::feed_frame(engine, script, f); });
 }

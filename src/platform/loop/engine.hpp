@@ -39,6 +39,9 @@ void register_platform_types();
 /// A world with its subsystems, driven one frame at a time.
 class Engine {
  public:
+  /// An engine for a run; it fails when the trace file cannot be written.
+  static Result<std::unique_ptr<Engine>> create(const EngineOptions& options);
+  /// An engine that writes no trace file (tests, tools); one that should is made by create().
   explicit Engine(const EngineOptions& options);
   ~Engine();
   Engine(const Engine&) = delete;
@@ -46,14 +49,10 @@ class Engine {
   Engine(Engine&&) = delete;
   Engine& operator=(Engine&&) = delete;
 
-  /// Whether set-up worked (the trace file could be opened); `error()` says why not.
-  [[nodiscard]] bool ok() const { return error_.empty(); }
-  [[nodiscard]] const std::string& error() const { return error_; }
-
   /// Loads the first scene.
-  std::optional<SceneError> start(int build_index);
-  /// Runs one frame of `real_dt` seconds; returns the error of a scene load that failed.
-  std::optional<SceneError> frame(double real_dt);
+  Result<void> start(int build_index);
+  /// Runs one frame of `real_dt` seconds; fails with the error of a scene load that failed.
+  Result<void> frame(double real_dt);
 
   [[nodiscard]] World& world() { return *world_; }
   [[nodiscard]] FrameLoop& loop() { return *loop_; }
@@ -62,7 +61,8 @@ class Engine {
   [[nodiscard]] UiSystem& ui() { return *ui_; }
 
  private:
-  std::optional<SceneError> check_loaded_scene(int loads_before);
+  Engine(const EngineOptions& options, std::unique_ptr<Trace> trace);
+  Result<void> check_loaded_scene(int loads_before);
   std::unique_ptr<World> world_;
   std::unique_ptr<FrameLoop> loop_;
   SceneManager* scenes_ = nullptr;
@@ -71,7 +71,6 @@ class Engine {
   WebSystem* web_ = nullptr;
   PhysicsSystem* physics_ = nullptr;
   AnimationSystem* animation_ = nullptr;
-  std::string error_;
 };
 
 }  // namespace glide::platform

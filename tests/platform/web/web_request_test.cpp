@@ -59,7 +59,7 @@ class WebTest : public ::testing::Test {
   /// Runs frames until `done` holds; false when it never did within a few seconds.
   bool run_until(const std::function<bool()>& done) {
     for (int frame = 0; frame < 5000; ++frame) {
-      loop_.run_frame(1.0 / 60.0);
+      EXPECT_TRUE(loop_.run_frame(1.0 / 60.0).ok());
       if (done()) {
         return true;
       }
@@ -192,11 +192,11 @@ TEST_F(WebTest, ARequestDroppedWithItsRoutineStopsItsTransfer) {
   ASSERT_TRUE(run_until([&] { return !server.requests().empty(); }));
   EXPECT_EQ(web_->active_count(), 1U);
   world_.destroy(object);
-  loop_.run_frame(1.0 / 60.0);
+  EXPECT_TRUE(loop_.run_frame(1.0 / 60.0).ok());
   EXPECT_EQ(web_->active_count(), 0U);
   EXPECT_EQ(world_.routine_count(), 0U);
   for (int i = 0; i < 5; ++i) {
-    loop_.run_frame(1.0 / 60.0);
+    EXPECT_TRUE(loop_.run_frame(1.0 / 60.0).ok());
   }
   EXPECT_TRUE(http_.empty());  // a dropped request never completes
 }
@@ -208,7 +208,7 @@ TEST_F(WebTest, ARequestDroppedDuringItsNameLookupIsCleanedUp) {
     EXPECT_EQ(web_->active_count(), 1U);
   }
   EXPECT_EQ(web_->active_count(), 0U);
-  loop_.run_frame(1.0 / 60.0);
+  EXPECT_TRUE(loop_.run_frame(1.0 / 60.0).ok());
   EXPECT_TRUE(http_.empty());
 }
 

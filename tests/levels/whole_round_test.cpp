@@ -165,8 +165,7 @@ TEST(WholeRound, FromAFreshInstallThroughEveryLevelAndRoundToLevelOne) {
   for (const std::uint64_t tap : player.next_taps) {
     const bool due = static_cast<double>(tap - last) / 60.0 > 30.0;
     const bool filled = std::any_of(ready.begin(), ready.end(), [&](std::uint64_t r) { return r > last && r <= tap; });
-    // The tap's press lands in its frame's input phase, which the trace may stamp a frame early.
-    const bool showed = shown < shows.size() && shows[shown] + 1 >= tap && shows[shown] <= tap + 1;
+    const bool showed = shown < shows.size() && shows[shown] == tap;
     EXPECT_EQ(showed, due && filled) << "next at " << tap / 60.0 << " s, last interstitial at " << last / 60.0 << " s, "
                                      << (filled ? "one ready" : "none ready");
     if (showed) {

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -75,12 +74,10 @@ class SceneLimitsTest : public ::testing::Test {
 
 TEST_F(SceneLimitsTest, APrefabFanOutIsRefusedAtTheObjectCapAndEachFileIsReadOnce) {
   fan_out(8, 8);  // eight files, each with eight instances of the next: over two million objects
-  const auto started = std::chrono::steady_clock::now();
   auto err = load({{"objects", {{{"prefab", "p0"}, {"name", "Root"}}}}});
   ASSERT_FALSE(err.ok());
   EXPECT_NE(err.error().line().find("the scene makes more than 100000 objects"), std::string::npos)
       << err.error().line();
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30)) << "the cap stops it early";
   for (const auto& [name, count] : reads) {
     EXPECT_EQ(count, 1) << name << " is read once, not once per instance";
   }

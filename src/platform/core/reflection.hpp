@@ -158,6 +158,13 @@ Result<void> check_event(const nlohmann::json& v, const RefResolver& r);
 Result<void> assign_event(EventList& e, const nlohmann::json& v, const RefResolver& r);
 Component* component_of(GameObject& object, const std::function<bool(const Component&)>& is);
 Transform* transform_of(GameObject& object);
+/// The component a table entry of type T is used on, as a T; one of another type is a bug of
+/// the caller, who looked the entry up in the wrong table.
+template <class T>
+T& as(Component& c) {
+  assert(dynamic_cast<T*>(&c) != nullptr && "a field or operation of one component type used on another type");
+  return static_cast<T&>(c);
+}
 }  // namespace detail
 
 template <class T>
@@ -173,11 +180,13 @@ class TypeBuilder {
   void field(std::string name, std::string T::*m) { plain(std::move(name), FieldKind::String, m); }
   // Every numeric field states the range it can sensibly hold: there is no overload without one.
   void field(std::string name, int T::*m, NumberRange range) {
-    assert(range.min >= std::numeric_limits<int>::min() && range.max <= std::numeric_limits<int>::max());
+    assert(range.min >= std::numeric_limits<int>::min() && range.max <= std::numeric_limits<int>::max() &&
+           "the range of a whole-number field fits an int");
     number(std::move(name), FieldKind::Int, m, range);
   }
   void field(std::string name, float T::*m, NumberRange range) {
-    assert(range.min >= -std::numeric_limits<float>::max() && range.max <= std::numeric_limits<float>::max());
+    assert(range.min >= -std::numeric_limits<float>::max() && range.max <= std::numeric_limits<float>::max() &&
+           "the range of a float field fits a float");
     number(std::move(name), FieldKind::Float, m, range);
   }
   void field(std::string name, double T::*m, NumberRange range) {
@@ -228,7 +237,7 @@ class TypeBuilder {
 
   /// An operation reachable by name from buttons, events and delayed calls.
   void method(std::string name, void (T::*m)()) {
-    info_->methods.push_back({std::move(name), [m](Component& c) { (static_cast<T&>(c).*m)(); }});
+    info_->methods.push_back({std::move(name), [m](Component& c) { (detail::as<T>(c).*m)(); }});
   }
 
  private:
@@ -238,7 +247,7 @@ class TypeBuilder {
         {std::move(name), kind,
          [kind](const nlohmann::json& v, const RefResolver&) { return detail::check_kind(kind, v); },
          [m](Component& c, const nlohmann::json& v, const RefResolver&) {
-           static_cast<T&>(c).*m = v.get<V>();
+           detail::as<T>(c).*m = v.get<V>();
            return Result<void>();
          }});
   }
@@ -249,7 +258,7 @@ class TypeBuilder {
          [kind, range](const nlohmann::json& v, const RefResolver&) { return detail::check_number(kind, v, range); },
          [m](Component& c, const nlohmann::json& v, const RefResolver&) {
            // The check kept the value inside the range, so this conversion neither wraps nor overflows.
-           static_cast<T&>(c).*m = static_cast<V>(v.get<double>());
+           detail::as<T>(c).*m = static_cast<V>(v.get<double>());
            return Result<void>();
          }});
   }
@@ -263,7 +272,7 @@ class TypeBuilder {
            for (int i = 0; i < N; ++i) {
              out[i] = v[static_cast<std::size_t>(i)].get<float>();
            }
-           static_cast<T&>(c).*m = out;
+           detail::as<T>(c).*m = out;
            return Result<void>();
          }});
   }

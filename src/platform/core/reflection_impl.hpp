@@ -57,7 +57,7 @@ void TypeBuilder<T>::field(std::string name, std::vector<float> T::*m, NumberRan
                              for (const auto& e : v) {
                                out.push_back(e.get<float>());
                              }
-                             static_cast<T&>(c).*m = std::move(out);
+                             detail::as<T>(c).*m = std::move(out);
                              return Result<void>();
                            }});
 }
@@ -73,7 +73,7 @@ void TypeBuilder<T>::field(std::string name, std::vector<glm::vec3> T::*m, Numbe
                              for (const auto& p : v) {
                                out.emplace_back(p[0].get<float>(), p[1].get<float>(), p[2].get<float>());
                              }
-                             static_cast<T&>(c).*m = std::move(out);
+                             detail::as<T>(c).*m = std::move(out);
                              return Result<void>();
                            }});
 }
@@ -82,7 +82,7 @@ template <class T>
 void TypeBuilder<T>::field(std::string name, Handle<GameObject> T::*m) {
   info_->fields.push_back({std::move(name), FieldKind::ObjectRef, detail::check_ref,
                            [m](Component& c, const nlohmann::json& v, const RefResolver& r) {
-                             static_cast<T&>(c).*m = v.is_null() ? nullptr : r.resolve(v.get<std::string>());
+                             detail::as<T>(c).*m = v.is_null() ? nullptr : r.resolve(v.get<std::string>());
                              return Result<void>();
                            }});
 }
@@ -92,7 +92,7 @@ void TypeBuilder<T>::field(std::string name, Handle<Transform> T::*m) {
   info_->fields.push_back({std::move(name), FieldKind::TransformRef, detail::check_ref,
                            [m](Component& c, const nlohmann::json& v, const RefResolver& r) {
                              GameObject* o = v.is_null() ? nullptr : r.resolve(v.get<std::string>());
-                             static_cast<T&>(c).*m = o != nullptr ? detail::transform_of(*o) : nullptr;
+                             detail::as<T>(c).*m = o != nullptr ? detail::transform_of(*o) : nullptr;
                              return Result<void>();
                            }});
 }
@@ -109,7 +109,7 @@ void TypeBuilder<T>::field(std::string name, Handle<U> T::*m) {
        },
        [m](Component& c, const nlohmann::json& v, const RefResolver& r) -> Result<void> {
          if (v.is_null()) {
-           static_cast<T&>(c).*m = nullptr;
+           detail::as<T>(c).*m = nullptr;
            return {};
          }
          GameObject* o = r.resolve(v.get<std::string>());
@@ -117,7 +117,7 @@ void TypeBuilder<T>::field(std::string name, Handle<U> T::*m) {
          if (target == nullptr) {
            return fail("object '" + v.get<std::string>() + "' has no component of the field's type");
          }
-         static_cast<T&>(c).*m = target;
+         detail::as<T>(c).*m = target;
          return {};
        }});
 }
@@ -130,7 +130,7 @@ void TypeBuilder<T>::field(std::string name, std::vector<Handle<GameObject>> T::
                              for (const auto& e : v) {
                                out.emplace_back(e.is_null() ? nullptr : r.resolve(e.get<std::string>()));
                              }
-                             static_cast<T&>(c).*m = std::move(out);
+                             detail::as<T>(c).*m = std::move(out);
                              return Result<void>();
                            }});
 }
@@ -159,7 +159,7 @@ void TypeBuilder<T>::field(std::string name, std::vector<Handle<U>> T::*m) {
            }
            out.emplace_back(target);
          }
-         static_cast<T&>(c).*m = std::move(out);
+         detail::as<T>(c).*m = std::move(out);
          return {};
        }});
 }
@@ -168,7 +168,7 @@ template <class T>
 void TypeBuilder<T>::field(std::string name, EventList T::*m) {
   info_->fields.push_back({std::move(name), FieldKind::Event, detail::check_event,
                            [m](Component& c, const nlohmann::json& v, const RefResolver& r) {
-                             return detail::assign_event(static_cast<T&>(c).*m, v, r);
+                             return detail::assign_event(detail::as<T>(c).*m, v, r);
                            }});
 }
 

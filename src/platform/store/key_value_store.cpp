@@ -211,7 +211,8 @@ struct KeyValueStore::Impl {
     }
     for (const Pending& p : pending) {
       sqlite3_reset(set);
-      assert(p.key.size() < static_cast<std::size_t>(std::numeric_limits<int>::max()));
+      assert(p.key.size() < static_cast<std::size_t>(std::numeric_limits<int>::max()) &&
+             "store keys are the game's own short names");
       sqlite3_bind_text(set, 1, p.key.data(), static_cast<int>(p.key.size()), SQLITE_TRANSIENT);
       sqlite3_bind_int64(set, 2, p.value);
       code = sqlite3_step(set);
@@ -368,7 +369,8 @@ std::string KeyValueStore::default_path(const std::string& data_dir) {
 namespace {
 
 void bind_key(sqlite3_stmt* stmt, std::string_view key) {
-  assert(key.size() < static_cast<std::size_t>(std::numeric_limits<int>::max()));
+  assert(key.size() < static_cast<std::size_t>(std::numeric_limits<int>::max()) &&
+         "store keys are the game's own short names");
   sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
 }
 

@@ -138,7 +138,7 @@ class HelpFormatter final : public CLI::Formatter {
       for (std::size_t at = description.find('\n'); at != std::string::npos; at = description.find('\n', at + 1)) {
         description.insert(at + 1, kNameColumn + 3, ' ');
       }
-      out += "  " + name + " " + description + "\n";
+      out.append("  ").append(name).append(" ").append(description).append("\n");
     }
     return out;
   }

@@ -208,6 +208,23 @@ void declare(CLI::App& cli, Options& o) {
   cli.add_flag("-h,--help", o.help, "this text");
 }
 
+/// Where the command line leaves the shape it has always had: each option its own argument, and a
+/// value the whole next argument, whatever it says. CLI11 would also read "--frames=5", grouped
+/// short flags and "--"; those stay the unknown options they always were. Null when every
+/// argument fits.
+const std::string* first_unknown(const CLI::App& cli, const std::vector<std::string>& args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const CLI::Option* option = cli.get_option_no_throw(args[i]);
+    if (option == nullptr) {
+      return &args[i];
+    }
+    if (option->get_items_expected_min() > 0) {
+      ++i;  // its value
+    }
+  }
+  return nullptr;
+}
+
 /// The one line that reports a refused command line.
 std::string error_line(const CLI::App& cli, const CLI::ParseError& error) {
   if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr && !cli.remaining().empty()) {
@@ -237,11 +254,20 @@ platform::Result<Options> parse_options(const std::vector<std::string>& args) {
   Options o;
   CLI::App cli("", "glidelane");
   declare(cli, o);
+  // Arguments are refused in the order given: what comes before an unknown option is read first.
+  const std::string* unknown = first_unknown(cli, args);
+  const auto end = unknown != nullptr ? args.begin() + (unknown - args.data()) : args.end();
   try {
     // CLI11 takes the arguments last first.
-    cli.parse(std::vector<std::string>(args.rbegin(), args.rend()));
+    cli.parse(std::vector<std::string>(std::make_reverse_iterator(end), args.rend()));
   } catch (const CLI::ParseError& e) {
     return platform::fail(error_line(cli, e));
+  } catch (const std::exception& e) {
+    // Nothing CLI11 throws on a command line should get here; if it does, it is still one line.
+    return platform::fail(shown(e.what()));
+  }
+  if (unknown != nullptr) {
+    return platform::fail("unknown option '" + shown(*unknown) + "' (see --help)");
   }
   o.frame_time_given = cli.count("--frame-time") > 0;
   o.engine.sdk.open_urls = !o.headless;

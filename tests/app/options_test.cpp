@@ -127,6 +127,15 @@ TEST(OptionsTest, ErrorLinesNameTheOptionAndWhatIsWrong) {
       {{"--assets", ""}, "--assets: expected a path, not an empty text"},
       // --help does not hide a bad option given with it.
       {{"--help", "--bogus"}, "unknown option '--bogus' (see --help)"},
+      // Each option is its own argument, its value the next one: no other spelling is an option.
+      {{"--frames=5"}, "unknown option '--frames=5' (see --help)"},
+      {{"--headless=false"}, "unknown option '--headless=false' (see --help)"},
+      {{"-hh"}, "unknown option '-hh' (see --help)"},
+      {{"--"}, "unknown option '--' (see --help)"},
+      {{""}, "unknown option '' (see --help)"},
+      // Refused in the order given: a bad value before an unknown option is the one reported.
+      {{"--frames", "ten", "--bogus"}, "--frames: 'ten' is not a valid number"},
+      {{"--bogus", "--frames", "ten"}, "unknown option '--bogus' (see --help)"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -208,21 +208,34 @@ void declare(CLI::App& cli, Options& o) {
   cli.add_flag("-h,--help", o.help, "this text");
 }
 
-/// Where the command line leaves the shape it has always had: each option its own argument, and a
-/// value the whole next argument, whatever it says. CLI11 would also read "--frames=5", grouped
-/// short flags and "--"; those stay the unknown options they always were. Null when every
-/// argument fits.
-const std::string* first_unknown(const CLI::App& cli, const std::vector<std::string>& args) {
+/// How the arguments fall into options: where each option given (with its value) ends, and the
+/// first argument that is no option. The command line keeps the shape it has always had: each
+/// option its own argument, and a value the whole next argument, whatever it says. CLI11 would
+/// also read "--frames=5", grouped short flags and "--"; those stay the unknown options they
+/// always were.
+struct Layout {
+  std::vector<std::size_t> ends;  ///< one past each option and its value
+  std::size_t unknown = 0;        ///< index of the first argument that is no option; size() when none
+};
+
+Layout layout_of(const std::vector<std::string>& args) {
+  Options ignored;
+  CLI::App cli("", "glidelane");
+  declare(cli, ignored);
+  Layout layout;
+  layout.unknown = args.size();
   for (std::size_t i = 0; i < args.size(); ++i) {
     const CLI::Option* option = cli.get_option_no_throw(args[i]);
     if (option == nullptr) {
-      return &args[i];
+      layout.unknown = i;
+      break;
     }
     if (option->get_items_expected_min() > 0) {
       ++i;  // its value
     }
+    layout.ends.push_back(std::min(i + 1, args.size()));
   }
-  return nullptr;
+  return layout;
 }
 
 /// The one line that reports a refused command line.
@@ -241,6 +254,24 @@ std::string error_line(const CLI::App& cli, const CLI::ParseError& error) {
   return shown(what);
 }
 
+/// Reads the first `count` arguments into `o`.
+platform::Result<void> read(const std::vector<std::string>& args, std::size_t count, Options& o) {
+  CLI::App cli("", "glidelane");
+  declare(cli, o);
+  try {
+    // CLI11 takes the arguments last first.
+    cli.parse(std::vector<std::string>(std::make_reverse_iterator(args.begin() + static_cast<std::ptrdiff_t>(count)),
+                                       args.rend()));
+  } catch (const CLI::ParseError& e) {
+    return platform::fail(error_line(cli, e));
+  } catch (const std::exception& e) {
+    // Nothing CLI11 throws on a command line should get here; if it does, it is still one line.
+    return platform::fail(shown(e.what()));
+  }
+  o.frame_time_given = cli.count("--frame-time") > 0;
+  return {};
+}
+
 }  // namespace
 
 std::string usage() {
@@ -251,25 +282,22 @@ std::string usage() {
 }
 
 platform::Result<Options> parse_options(const std::vector<std::string>& args) {
+  const Layout layout = layout_of(args);
   Options o;
-  CLI::App cli("", "glidelane");
-  declare(cli, o);
-  // Arguments are refused in the order given: what comes before an unknown option is read first.
-  const std::string* unknown = first_unknown(cli, args);
-  const auto end = unknown != nullptr ? args.begin() + (unknown - args.data()) : args.end();
-  try {
-    // CLI11 takes the arguments last first.
-    cli.parse(std::vector<std::string>(std::make_reverse_iterator(end), args.rend()));
-  } catch (const CLI::ParseError& e) {
-    return platform::fail(error_line(cli, e));
-  } catch (const std::exception& e) {
-    // Nothing CLI11 throws on a command line should get here; if it does, it is still one line.
-    return platform::fail(shown(e.what()));
+  if (platform::Result<void> whole = read(args, layout.unknown, o); !whole.ok()) {
+    // CLI11 checks option by option in the order they are declared; among several mistakes the
+    // first one given is the one to report, so find the shortest run of options it refuses.
+    for (const std::size_t end : layout.ends) {
+      Options partial;
+      if (platform::Result<void> shorter = read(args, end, partial); !shorter.ok()) {
+        return shorter.error();
+      }
+    }
+    return whole.error();
   }
-  if (unknown != nullptr) {
-    return platform::fail("unknown option '" + shown(*unknown) + "' (see --help)");
+  if (layout.unknown < args.size()) {
+    return platform::fail("unknown option '" + shown(args[layout.unknown]) + "' (see --help)");
   }
-  o.frame_time_given = cli.count("--frame-time") > 0;
   o.engine.sdk.open_urls = !o.headless;
   if (o.engine.assets.empty()) {
     o.engine.assets = assets_folder();

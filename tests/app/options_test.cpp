@@ -136,6 +136,9 @@ TEST(OptionsTest, ErrorLinesNameTheOptionAndWhatIsWrong) {
       // Refused in the order given: a bad value before an unknown option is the one reported.
       {{"--frames", "ten", "--bogus"}, "--frames: 'ten' is not a valid number"},
       {{"--bogus", "--frames", "ten"}, "unknown option '--bogus' (see --help)"},
+      {{"--social-hide", "-0", "--frames", "nan"}, "--social-hide: '-0' is not a valid number"},
+      {{"--social-show", "{}", "--ad-error"}, "--social-show: '{}' is not a valid number"},
+      {{"--ad-result", ":a", "--screenshot", "100x200"}, "--ad-result: expected finished, skipped or failed"},
   };
   for (const Case& c : cases) {
     std::string error;

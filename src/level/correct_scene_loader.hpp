@@ -9,10 +9,10 @@ namespace glide::level {
 class CorrectSceneLoader final : public platform::Component {
  public:
   static constexpr const char* kTypeName = "CorrectSceneLoader";
-  void start() override { LoadStoredLevel(); }
+  void start() override { load_stored_level(); }
 
  private:
-  void LoadStoredLevel();
+  void load_stored_level();
 };
 
 }  // namespace glide::level

@@ -9,21 +9,21 @@ namespace glide::level {
 using platform::FogMode;
 using platform::RenderSettings;
 
-void GAMEMANAGER::describe(platform::TypeBuilder<GAMEMANAGER>& t) {
-  t.field("playerspeed", &GAMEMANAGER::playerspeed, {-1000, 1000});  // a follow speed
-  t.field("myrot", &GAMEMANAGER::myrot, {-3600, 3600});              // degrees
-  t.field("PE1", &GAMEMANAGER::PE1);
-  t.field("PE2", &GAMEMANAGER::PE2);
+void GameManager::describe(platform::TypeBuilder<GameManager>& t) {
+  t.field("playerspeed", &GameManager::player_speed, {-1000, 1000});  // a follow speed
+  t.field("myrot", &GameManager::finish_heading, {-3600, 3600});      // degrees
+  t.field("PE1", &GameManager::finish_effect_1);
+  t.field("PE2", &GameManager::finish_effect_2);
 }
 
-void GAMEMANAGER::start() {
-  player = world().find_object_of_type<PLAYER>();
-  uiManager = world().find_object_of_type<UIMANAGER>();
-  if (PE1) {
-    PE1->set_active(false);
+void GameManager::start() {
+  player_ = world().find_object_of_type<Player>();
+  ui_manager_ = world().find_object_of_type<UiManager>();
+  if (finish_effect_1) {
+    finish_effect_1->set_active(false);
   }
-  if (PE2) {
-    PE2->set_active(false);
+  if (finish_effect_2) {
+    finish_effect_2->set_active(false);
   }
   RenderSettings& render = RenderSettings::of(world());
   render.fog.enabled = true;
@@ -33,16 +33,16 @@ void GAMEMANAGER::start() {
   render.fog.end = 60.0F;
 }
 
-void GAMEMANAGER::update() {
-  PLAYER* rider = player.get();
+void GameManager::update() {
+  Player* rider = player_.get();
   if (rider == nullptr) {
     return;
   }
-  if (rider->transform().world_position().y < kFallOutHeight && doneCount == 0) {
-    if (UIMANAGER* ui = uiManager.get()) {
-      ui->LF();
+  if (rider->transform().world_position().y < kFallOutHeight && done_count_ == 0) {
+    if (UiManager* ui = ui_manager_.get()) {
+      ui->level_failed();
     }
-    doneCount += 1;
+    done_count_ += 1;
   }
 }
 

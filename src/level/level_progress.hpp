@@ -13,10 +13,6 @@ class KeyValueStore;
 
 namespace glide::level {
 
-/// Build index of the level scene to resume; absent reads as 1.
-inline constexpr const char* kLevelKey = "Level";
-/// Failure-ad handler calls since the last reset; absent reads as 0.
-inline constexpr const char* kFailAdsKey = "LevelFailads";
 /// More failure-ad calls than this ask for an interstitial.
 inline constexpr int kFailAdsThreshold = 5;
 

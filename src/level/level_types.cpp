@@ -1,13 +1,13 @@
 #include "level/level_types.hpp"
 
-#include "level/cam_follow.hpp"
+#include "level/camera_follow.hpp"
 #include "level/correct_scene_loader.hpp"
 #include "level/game_manager.hpp"
-#include "level/jumps.hpp"
+#include "level/jump_marker.hpp"
 #include "level/mouse_rotation.hpp"
 #include "level/player.hpp"
-#include "level/ragdol.hpp"
-#include "level/skates.hpp"
+#include "level/ragdoll.hpp"
+#include "level/skate.hpp"
 #include "level/ui_manager.hpp"
 #include "platform/core/reflection.hpp"
 
@@ -15,16 +15,15 @@ namespace glide::level {
 
 void register_level_types() {
   auto& registry = platform::TypeRegistry::global();
-  registry.add<PLAYER>();
-  registry.add<GAMEMANAGER>();
-  registry.add<camfollow>();
-  registry.add<UIMANAGER>();
+  registry.add<Player>();
+  registry.add<GameManager>();
+  registry.add<CameraFollow>();
+  registry.add<UiManager>();
   registry.add<CorrectSceneLoader>();
-  registry.add<skates>();
-  registry.add<RAGDOL>();
-  registry.add<JUMPS>();
+  registry.add<Skate>();
+  registry.add<Ragdoll>();
+  registry.add<JumpMarker>();
   registry.add<MouseRotation>();
-  registry.add_class_reset("UIMANAGER", &UIMANAGER::reset_class_state);
 }
 
 }  // namespace glide::level

@@ -30,7 +30,7 @@ bool inside(float angle, float min, float max) {
 }
 }  // namespace
 
-float MouseRotation::ClampAngle(float angle, float min, float max) {
+float MouseRotation::clamp_angle(float angle, float min, float max) {
   const bool outside = angle < min || angle > max;
   if (min < 0.0F && max > 0.0F && outside) {
     const float wrapped = angle - 360.0F;
@@ -50,7 +50,7 @@ float MouseRotation::ClampAngle(float angle, float min, float max) {
 }
 
 void MouseRotation::start() {
-  startYaw = transform().world_euler().y;
+  start_yaw_ = transform().world_euler().y;
 }
 
 void MouseRotation::late_update() {
@@ -59,15 +59,15 @@ void MouseRotation::late_update() {
     const platform::Touch& touch = input->touches()[0];
     if (touch.phase == platform::TouchPhase::Moved && collided) {
       const float dt = world().time().delta_time();
-      const float ax = touch.delta.x * rotSpeed / kDragDivisor * kPiOver180 * dt;
-      const float az = touch.delta.y * rotSpeed / kDragDivisor * kPiOver180 * dt;
+      const float ax = touch.delta.x * rotation_speed / kDragDivisor * kPiOver180 * dt;
+      const float az = touch.delta.y * rotation_speed / kDragDivisor * kPiOver180 * dt;
       transform().rotate_world_euler({ax, 0.0F, az});
     }
   }
   const glm::vec3 e = transform().world_euler();
-  const float x = ClampAngle(e.x, xClamp.x, xClamp.y);
-  const float z = ClampAngle(e.z, zClamp.x, zClamp.y);
-  transform().set_world_euler({x, startYaw, z});
+  const float x = clamp_angle(e.x, x_clamp.x, x_clamp.y);
+  const float z = clamp_angle(e.z, z_clamp.x, z_clamp.y);
+  transform().set_world_euler({x, start_yaw_, z});
 }
 
 }  // namespace glide::level

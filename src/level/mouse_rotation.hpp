@@ -13,31 +13,31 @@ class MouseRotation final : public platform::Component {
  public:
   static constexpr const char* kTypeName = "MouseRotation";
   static void describe(platform::TypeBuilder<MouseRotation>& t) {
-    t.field("rotSpeed", &MouseRotation::rotSpeed, {-1e4, 1e4});
+    t.field("rotSpeed", &MouseRotation::rotation_speed, {-1e4, 1e4});
     t.field("collided", &MouseRotation::collided);
-    t.field("xClamp", &MouseRotation::xClamp, {-3600, 3600});  // degrees
-    t.field("zClamp", &MouseRotation::zClamp, {-3600, 3600});
+    t.field("xClamp", &MouseRotation::x_clamp, {-3600, 3600});  // degrees
+    t.field("zClamp", &MouseRotation::z_clamp, {-3600, 3600});
   }
 
   void start() override;
   void late_update() override;
 
  private:
-  /// Lets the tests reach ClampAngle with angles the engine never reports (below 0, past 360).
+  /// Lets the tests reach clamp_angle with angles the engine never reports (below 0, past 360).
   friend struct MouseRotationAccess;
   /// An angle in degrees held within [min, max], wrapping once by 360 where the bounds allow.
-  static float ClampAngle(float angle, float min, float max);
+  static float clamp_angle(float angle, float min, float max);
 
  public:
-  float rotSpeed = 0.0F;
+  float rotation_speed = 0.0F;
   bool collided = false;
 
  private:
-  float startYaw = 0.0F;
+  float start_yaw_ = 0.0F;
 
  public:
-  glm::vec2 xClamp{-25.0F, 25.0F};
-  glm::vec2 zClamp{-25.0F, 25.0F};
+  glm::vec2 x_clamp{-25.0F, 25.0F};
+  glm::vec2 z_clamp{-25.0F, 25.0F};
 };
 
 }  // namespace glide::level

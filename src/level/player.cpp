@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "level/cam_follow.hpp"
+#include "level/camera_follow.hpp"
 #include "level/game_manager.hpp"
-#include "level/skates.hpp"
+#include "level/rider_constants.hpp"
+#include "level/skate.hpp"
 #include "level/ui_manager.hpp"
 #include "platform/anim/animation_controller.hpp"
 #include "platform/core/math.hpp"
@@ -12,6 +13,7 @@
 #include "platform/physics/rigid_body.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/ui/text.hpp"
+#include "services/game_strings.hpp"
 
 namespace glide::level {
 
@@ -23,39 +25,37 @@ constexpr float kStretchPerViewport = 5.0F;
 constexpr float kPressDepth = 10.0F;
 constexpr float kFinishTurnRate = 0.8F;
 constexpr float kFinishViewOffset = 120.0F;
-constexpr int kTuckLayer = 2;
-constexpr float kTakeOffTuck = 0.8F;
 }  // namespace
 
-void PLAYER::describe(platform::TypeBuilder<PLAYER>& t) {
-  t.field("cam", &PLAYER::cam);
-  t.field("grounded", &PLAYER::grounded);
-  t.field("jump", &PLAYER::jump);
+void Player::describe(platform::TypeBuilder<Player>& t) {
+  t.field("cam", &Player::camera_pivot);
+  t.field("grounded", &Player::grounded);
+  t.field("jump", &Player::jumping);
   // Nothing reads these three; a scene may still only give them ordinary values.
-  t.field("speedtimer", &PLAYER::speedtimer, {-1e6, 1e6});
-  t.field("Mychar", &PLAYER::Mychar, {-1e6, 1e6});
-  t.field("mouseclickno", &PLAYER::mouseclickno, {-1000000, 1000000});
-  t.field("rotxtex", &PLAYER::rotxtex);
-  t.method("lastpoint", &PLAYER::lastpoint);
-  t.method("TouchControls", &PLAYER::TouchControls);
-  t.method("Applymotionrot", &PLAYER::Applymotionrot);
+  t.field("speedtimer", &Player::speed_timer, {-1e6, 1e6});
+  t.field("Mychar", &Player::character, {-1e6, 1e6});
+  t.field("mouseclickno", &Player::mouse_click_count, {-1000000, 1000000});
+  t.field("rotxtex", &Player::rotation_text);
+  t.method("lastpoint", &Player::reach_last_point);
+  t.method("TouchControls", &Player::touch_controls);
+  t.method("Applymotionrot", &Player::apply_motion_rotation);
 }
 
-void PLAYER::start() {
-  rb = game_object().get_component<platform::RigidBody>();
-  gameManager = world().find_object_of_type<GAMEMANAGER>();
-  skatePair.clear();
-  for (skates* s : world().find_objects_of_type<skates>()) {
-    skatePair.emplace_back(s);
+void Player::start() {
+  body = game_object().get_component<platform::RigidBody>();
+  game_manager_ = world().find_object_of_type<GameManager>();
+  skates.clear();
+  for (Skate* s : world().find_objects_of_type<Skate>()) {
+    skates.emplace_back(s);
   }
-  camFollow = world().find_object_of_type<camfollow>();
-  const float myrot = gameManager ? gameManager->myrot : 0.0F;
-  finishCamRotation = platform::quat_from_euler({0.0F, myrot - kFinishViewOffset, 0.0F});
-  anim = game_object().get_component<platform::AnimationController>();
-  uiManager = world().find_object_of_type<UIMANAGER>();
+  camera_follow_ = world().find_object_of_type<CameraFollow>();
+  const float heading = game_manager_ ? game_manager_->finish_heading : 0.0F;
+  finish_camera_rotation_ = platform::quat_from_euler({0.0F, heading - kFinishViewOffset, 0.0F});
+  animator_ = game_object().get_component<platform::AnimationController>();
+  ui_manager_ = world().find_object_of_type<UiManager>();
 }
 
-glm::vec3 PLAYER::pointer_viewport() const {
+glm::vec3 Player::pointer_viewport() const {
   const InputState* input = InputState::of(world());
   const glm::vec2 p = input != nullptr ? input->pointer_position() : glm::vec2(0.0F);
   if (platform::Camera* camera = platform::Camera::main(world())) {
@@ -64,112 +64,109 @@ glm::vec3 PLAYER::pointer_viewport() const {
   return {0.0F, 0.0F, kPressDepth};
 }
 
-void PLAYER::play_pose(float normalized_time) {
-  if (platform::AnimationController* a = anim.get()) {
-    a->play(kStretchState, 0, normalized_time);
+void Player::play_pose(float normalized_time) {
+  if (platform::AnimationController* a = animator_.get()) {
+    a->play(strings::kAnimStretch, 0, normalized_time);
   }
 }
 
-std::pair<skates*, skates*> PLAYER::pair() const {
-  if (skatePair.size() < 2) {
+std::pair<Skate*, Skate*> Player::skate_pair() const {
+  if (skates.size() < 2) {
     return {nullptr, nullptr};
   }
-  skates* a = skatePair[0].get();
-  skates* b = skatePair[1].get();
-  return a != nullptr && b != nullptr ? std::pair{a, b} : std::pair<skates*, skates*>{nullptr, nullptr};
+  Skate* a = skates[0].get();
+  Skate* b = skates[1].get();
+  return a != nullptr && b != nullptr ? std::pair{a, b} : std::pair<Skate*, Skate*>{nullptr, nullptr};
 }
 
-void PLAYER::update() {
+void Player::update() {
   if (const InputState* input = InputState::of(world())) {
     if (input->pointer_pressed()) {
-      pressPoint = pointer_viewport();
+      press_point_ = pointer_viewport();
     }
     if (input->pointer_held()) {
-      dragPoint = pointer_viewport();
-      stretch = (dragPoint.x - pressPoint.x) * kStretchPerViewport;
+      drag_point_ = pointer_viewport();
+      stretch_ = (drag_point_.x - press_point_.x) * kStretchPerViewport;
     }
     if (input->pointer_released()) {
-      mouseclickno = 0;
+      mouse_click_count = 0;
     }
   }
-  play_pose(stretch);
+  play_pose(stretch_);
 
-  if (finished) {
-    if (platform::Transform* pivot = cam.get()) {
-      pivot->set_world_rotation(platform::slerp_clamped(pivot->world_rotation(), finishCamRotation,
+  if (finished_) {
+    if (platform::Transform* pivot = camera_pivot.get()) {
+      pivot->set_world_rotation(platform::slerp_clamped(pivot->world_rotation(), finish_camera_rotation_,
                                                         kFinishTurnRate * world().time().delta_time()));
     }
   }
 
   // Take-off: what both skates raised shows in the pose until the next physics step launches.
-  auto [s0, s1] = pair();
-  platform::AnimationController* a = anim.get();
+  auto [s0, s1] = skate_pair();
+  platform::AnimationController* a = animator_.get();
   if (s0 == nullptr || a == nullptr) {
     return;
   }
-  if (s0->springjump && s1->springjump) {
-    a->set_layer_weight(kTuckLayer, kTakeOffTuck);
-    a->set_trigger("JUMP");
-  }
-  if (s0->skatejump && s1->skatejump) {
-    a->set_layer_weight(kTuckLayer, kTakeOffTuck);
-    a->set_trigger("JUMP");
-    world().log().info("JUMP");
+  for (const JumpKind& kind : kJumpKinds) {
+    if (s0->*kind.flag && s1->*kind.flag) {
+      a->set_layer_weight(kTuckLayer, kTakeOffTuck);
+      a->set_trigger(strings::kAnimJump);
+      if (kind.take_off_line != nullptr) {
+        world().log().info(kind.take_off_line);
+      }
+    }
   }
 }
 
-void PLAYER::fixed_update() {
-  auto [s0, s1] = pair();
+void Player::fixed_update() {
+  auto [s0, s1] = skate_pair();
   if (s0 == nullptr) {
     return;
   }
-  platform::RigidBody* body = rb.get();
-  if (s0->springjump && s1->springjump) {
-    world().log().info("11");
-    if (body != nullptr) {
-      body->set_velocity(kSpringLaunch);
+  platform::RigidBody* rider_body = body.get();
+  for (const JumpKind& kind : kJumpKinds) {
+    if (s0->*kind.flag && s1->*kind.flag) {
+      if (kind.launch_line != nullptr) {
+        world().log().info(kind.launch_line);
+      }
+      if (rider_body != nullptr) {
+        rider_body->set_velocity(kind.launch);
+      }
+      s0->*kind.flag = false;
+      s1->*kind.flag = false;
     }
-    s0->springjump = false;
-    s1->springjump = false;
-  }
-  if (s0->skatejump && s1->skatejump) {
-    if (body != nullptr) {
-      body->set_velocity(kRampLaunch);
-    }
-    s0->skatejump = false;
-    s1->skatejump = false;
   }
 }
 
-void PLAYER::on_collision_begin(const Contact& other) {
-  if (other.tag != "BASE") {
+void Player::on_collision_begin(const Contact& other) {
+  if (other.tag != strings::kTagBase) {
     return;
   }
-  auto [s0, s1] = pair();
+  auto [s0, s1] = skate_pair();
   // A plain ground contact: no jump under way and both skates inside the ground's triggers.
-  if (!jump && (s0 == nullptr || (s0->land && s1->land))) {
+  if (!jumping && (s0 == nullptr || (s0->on_ground && s1->on_ground))) {
     grounded = true;
     return;
   }
-  if (platform::AnimationController* a = anim.get()) {
-    a->set_trigger("LANDING");
+  if (platform::AnimationController* a = animator_.get()) {
+    a->set_trigger(strings::kAnimLanding);
   }
-  world().log().info("111");
-  jump = false;
+  world().log().info(strings::kLogLanding);
+  jumping = false;
   if (s0 != nullptr) {
-    s0->land = true;
-    s1->land = true;
+    s0->on_ground = true;
+    s1->on_ground = true;
   }
   grounded = true;
 }
 
-void PLAYER::on_collision_end(const Contact& other) {
-  if (other.tag == "BASE") {
+void Player::on_collision_end(const Contact& other) {
+  if (other.tag == strings::kTagBase) {
     grounded = false;
   }
 }
 
-void PLAYER::TouchControls() {
+void Player::touch_controls() {
   const InputState* input = InputState::of(world());
   if (input == nullptr || input->touch_count() == 0) {
     return;
@@ -184,26 +181,26 @@ void PLAYER::TouchControls() {
   play_pose(s * 1.5F);
 }
 
-void PLAYER::lastpoint() {
-  const float myrot = gameManager ? gameManager->myrot : 0.0F;
-  transform().set_world_rotation(platform::quat_from_euler({0.0F, myrot, 0.0F}));
-  if (GAMEMANAGER* gm = gameManager.get()) {
-    if (gm->PE1) {
-      gm->PE1->set_active(true);
+void Player::reach_last_point() {
+  const float heading = game_manager_ ? game_manager_->finish_heading : 0.0F;
+  transform().set_world_rotation(platform::quat_from_euler({0.0F, heading, 0.0F}));
+  if (GameManager* gm = game_manager_.get()) {
+    if (gm->finish_effect_1) {
+      gm->finish_effect_1->set_active(true);
     }
-    if (gm->PE2) {
-      gm->PE2->set_active(true);
+    if (gm->finish_effect_2) {
+      gm->finish_effect_2->set_active(true);
     }
   }
-  if (camfollow* follow = camFollow.get(); follow != nullptr && cam) {
-    follow->transform().set_parent(cam.get(), true);
+  if (CameraFollow* follow = camera_follow_.get(); follow != nullptr && camera_pivot) {
+    follow->transform().set_parent(camera_pivot.get(), true);
   }
-  finished = true;
-  if (platform::AnimationController* a = anim.get()) {
-    a->set_trigger("DANCE");
+  finished_ = true;
+  if (platform::AnimationController* a = animator_.get()) {
+    a->set_trigger(strings::kAnimDance);
   }
-  if (UIMANAGER* ui = uiManager.get()) {
-    ui->LC();
+  if (UiManager* ui = ui_manager_.get()) {
+    ui->level_complete();
   }
 }
 

@@ -16,21 +16,16 @@ class Text;
 
 namespace glide::level {
 
-class UIMANAGER;
-class GAMEMANAGER;
-class camfollow;
-class skates;
+class UiManager;
+class GameManager;
+class CameraFollow;
+class Skate;
 
 /// The character on the two skates. It does not steer: the path follower on its parent moves it.
-class PLAYER final : public platform::Component {
+class Player final : public platform::Component {
  public:
   static constexpr const char* kTypeName = "PLAYER";
-  /// Name of the pose state whose normalized time is the stretch.
-  static constexpr const char* kStretchState = "STRECH";
-  /// The launch of a spring pad and of a jump ramp, in world axes.
-  static constexpr glm::vec3 kSpringLaunch{0.0F, 14.0F, 11.0F};
-  static constexpr glm::vec3 kRampLaunch{0.0F, 8.0F, 10.0F};
-  static void describe(platform::TypeBuilder<PLAYER>& t);
+  static void describe(platform::TypeBuilder<Player>& t);
 
   void start() override;
   void update() override;
@@ -39,52 +34,52 @@ class PLAYER final : public platform::Component {
   void on_collision_end(const platform::Contact& other) override;
 
   /// End of the path: turn to the finish heading, celebrate, hand the camera over, dance, complete.
-  void lastpoint();
+  void reach_last_point();
   /// Touch variant of the pose: the first finger's absolute position picks it.
-  void TouchControls();
+  void touch_controls();
   /// Bound in the scenes; does nothing.
-  void Applymotionrot() {}
+  void apply_motion_rotation() {}
 
   /// The stretch the pose is played at (normalized time of the stretch state).
-  [[nodiscard]] float stretch_value() const { return stretch; }
-  [[nodiscard]] bool has_finished() const { return finished; }
+  [[nodiscard]] float stretch_value() const { return stretch_; }
+  [[nodiscard]] bool has_finished() const { return finished_; }
 
  private:
-  glm::vec3 pressPoint{0.0F};
-  glm::vec3 dragPoint{0.0F};
-  float stretch = 0.0F;
-  platform::Handle<platform::AnimationController> anim;
-  platform::Handle<UIMANAGER> uiManager;
+  glm::vec3 press_point_{0.0F};
+  glm::vec3 drag_point_{0.0F};
+  float stretch_ = 0.0F;
+  platform::Handle<platform::AnimationController> animator_;
+  platform::Handle<UiManager> ui_manager_;
 
  public:
   /// Kept for the jump handlers: the rider's own body.
-  platform::Handle<platform::RigidBody> rb;
+  platform::Handle<platform::RigidBody> body;
   /// The camera pivot: turns to the finish view, and takes the camera rig at the finish.
-  platform::Handle<platform::Transform> cam;
+  platform::Handle<platform::Transform> camera_pivot;
 
  private:
-  glm::quat finishCamRotation{1.0F, 0.0F, 0.0F, 0.0F};
+  glm::quat finish_camera_rotation_{1.0F, 0.0F, 0.0F, 0.0F};
 
  public:
   /// Every skate of the scene, in search order; entries 0 and 1 are read.
-  std::vector<platform::Handle<skates>> skatePair;
+  std::vector<platform::Handle<Skate>> skates;
   bool grounded = true;
-  bool jump = false;
+  bool jumping = false;
 
  private:
-  platform::Handle<camfollow> camFollow;
-  platform::Handle<GAMEMANAGER> gameManager;
-  bool finished = false;
+  platform::Handle<CameraFollow> camera_follow_;
+  platform::Handle<GameManager> game_manager_;
+  bool finished_ = false;
 
  public:
-  float speedtimer = 0.0F;
-  float Mychar = 0.0F;
-  int mouseclickno = 0;
-  platform::Handle<platform::Text> rotxtex;
+  float speed_timer = 0.0F;
+  float character = 0.0F;
+  int mouse_click_count = 0;
+  platform::Handle<platform::Text> rotation_text;
 
  private:
   /// Skates 0 and 1, or null when the scene has fewer than two.
-  [[nodiscard]] std::pair<skates*, skates*> pair() const;
+  [[nodiscard]] std::pair<Skate*, Skate*> skate_pair() const;
   [[nodiscard]] glm::vec3 pointer_viewport() const;
   void play_pose(float normalized_time);
 };

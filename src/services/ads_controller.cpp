@@ -1,6 +1,7 @@
 #include "services/ads_controller.hpp"
 
 #include "platform/store/key_value_store.hpp"
+#include "services/game_strings.hpp"
 #include "services/single_instance.hpp"
 
 namespace glide::services {
@@ -8,31 +9,21 @@ namespace glide::services {
 using platform::AdResult;
 
 namespace {
-constexpr const char* kInterstitial = "video";
-constexpr const char* kRewarded = "rewardedVideo";
 constexpr double kBannerRetry = 0.5;
 }  // namespace
 
-const CompletionCallback& AdsController::idle_after_ad() {
-  static const CompletionCallback cb = make_callback([] {});
-  return cb;
-}
-
-const CompletionCallback& AdsController::idle_reward() {
-  static const CompletionCallback cb = make_callback([] {});
-  return cb;
-}
-
 void AdsController::describe(platform::TypeBuilder<AdsController>& t) {
   t.field("testing", &AdsController::testing);
-  t.field("gameId", &AdsController::gameId);
-  t.method("InitAds", &AdsController::InitAds);
+  t.field("gameId", &AdsController::game_id_);
+  t.method("InitAds", &AdsController::init_ads);
 }
 
-void AdsController::reset_class_state() {
-  instance = nullptr;
-  adsEnabled = true;
-  lastInterstitialTime = 0.0F;
+platform::Handle<AdsController>& AdsController::instance(platform::World& world) {
+  return world.shared<ClassState>().instance;
+}
+
+AdsController::ClassState& AdsController::class_state() const {
+  return world().shared<ClassState>();
 }
 
 platform::AdService* AdsController::ads() const {
@@ -40,70 +31,72 @@ platform::AdService* AdsController::ads() const {
 }
 
 void AdsController::awake() {
+  after_ad_callback_ = class_state().idle_after_ad;
+  reward_callback_ = class_state().idle_reward;
   platform::KeyValueStore* store = world().system<platform::KeyValueStore>();
   if (testing && store != nullptr) {
-    store->set_int(PREF_HAS_CHECKED_ADS_STATE, 1);
+    store->set_int(strings::kKeyCheckedAdsState, 1);
   }
-  InitSingleton();
+  claim_instance();
   // A later copy whose object was just destroyed still runs this step.
-  if (store != nullptr && store->has_key(PREF_HAS_CHECKED_ADS_STATE)) {
-    InitAds();
+  if (store != nullptr && store->has_key(strings::kKeyCheckedAdsState)) {
+    init_ads();
   } else {
-    adsEnabled = false;
+    class_state().ads_enabled = false;
   }
 }
 
-void AdsController::InitSingleton() {
-  claim_single_instance(instance, *this);
+void AdsController::claim_instance() {
+  claim_single_instance(class_state().instance, *this);
 }
 
-void AdsController::InitAds() {
+void AdsController::init_ads() {
   if (platform::AdService* service = ads()) {
     service->add_listener(*this);
-    service->initialize(gameId, testing);
+    service->initialize(game_id_, testing);
   }
-  start_routine(ShowBannerWhenReady());
+  start_routine(show_banner_when_ready());
   const platform::KeyValueStore* store = world().system<platform::KeyValueStore>();
-  adsEnabled = store == nullptr || !store->has_key(PREF_NO_ADS);
+  class_state().ads_enabled = store == nullptr || !store->has_key(strings::kKeyNoAds);
 }
 
-void AdsController::ShowInterstitialsAds(CompletionCallback callback) {
-  afterAdCallback = std::move(callback);
+void AdsController::show_interstitial(CompletionCallback callback) {
+  after_ad_callback_ = std::move(callback);
   platform::AdService* service = ads();
-  if (!adsEnabled || service == nullptr) {
-    run_and_clear(afterAdCallback);
+  if (!class_state().ads_enabled || service == nullptr) {
+    run_and_clear(after_ad_callback_);
     return;
   }
   if (!service->is_ready()) {
-    run_and_clear(afterAdCallback);
-    service->load(kInterstitial);
+    run_and_clear(after_ad_callback_);
+    service->load(strings::kPlacementInterstitial);
     return;
   }
   const auto now = static_cast<float>(world().time().real_time());
-  if (now - lastInterstitialTime <= minInterstitialInterval) {
-    run_and_clear(afterAdCallback);
+  if (now - class_state().last_interstitial_time <= kMinInterstitialInterval) {
+    run_and_clear(after_ad_callback_);
     return;
   }
   service->show();
-  lastInterstitialTime = static_cast<float>(world().time().real_time());
+  class_state().last_interstitial_time = static_cast<float>(world().time().real_time());
 }
 
-void AdsController::ShowRewardedVideoForAReward(CompletionCallback callback) {
+void AdsController::show_rewarded_video(CompletionCallback callback) {
   platform::AdService* service = ads();
-  if (!adsEnabled || service == nullptr) {
+  if (!class_state().ads_enabled || service == nullptr) {
     return;
   }
-  if (service->is_ready(kRewarded)) {
-    rewardCallback = std::move(callback);
-    service->show(kRewarded);
+  if (service->is_ready(strings::kPlacementRewarded)) {
+    reward_callback_ = std::move(callback);
+    service->show(strings::kPlacementRewarded);
   } else {
-    service->load(kRewarded);
+    service->load(strings::kPlacementRewarded);
   }
 }
 
-bool AdsController::isRewardedVideoReady() const {
+bool AdsController::is_rewarded_video_ready() const {
   const platform::AdService* service = ads();
-  return service != nullptr && service->is_ready(kRewarded);
+  return service != nullptr && service->is_ready(strings::kPlacementRewarded);
 }
 
 // A later copy registers itself before its object goes at the end of the frame; the service
@@ -114,66 +107,49 @@ bool AdsController::listening() const {
   return !game_object().marked_for_destruction();
 }
 
-void AdsController::on_ad_ready(const std::string& placement) {
-  if (listening()) {
-    OnAdReady(placement);
-  }
-}
+// Nothing waits for a fill or for an ad's start: a show is asked for only when the service says a
+// placement is ready, and the game goes on only once an ad has ended.
+void AdsController::on_ad_ready(const std::string& /*placement*/) {}
 
 void AdsController::on_ad_error(const std::string& message) {
   if (listening()) {
-    OnAdError(message);
+    world().log().warning(message);
   }
 }
 
-void AdsController::on_ad_start(const std::string& placement) {
-  if (listening()) {
-    OnAdStart(placement);
-  }
-}
+void AdsController::on_ad_start(const std::string& /*placement*/) {}
 
 void AdsController::on_ad_finish(const std::string& placement, AdResult result) {
-  if (listening()) {
-    OnAdFinish(placement, result);
+  if (!listening()) {
+    return;
   }
-}
-
-void AdsController::OnAdReady(const std::string& /*placement*/) {}
-
-void AdsController::OnAdError(const std::string& message) {
-  world().log().warning(message);
-}
-
-void AdsController::OnAdStart(const std::string& /*placement*/) {}
-
-void AdsController::OnAdFinish(const std::string& placement, AdResult result) {
   platform::AdService* service = ads();
   if (result == AdResult::Failed || result == AdResult::Skipped) {
-    if (placement == kRewarded && service != nullptr) {
-      service->load(kRewarded);
+    if (placement == strings::kPlacementRewarded && service != nullptr) {
+      service->load(strings::kPlacementRewarded);
     }
-    if (placement == kInterstitial) {
-      run_and_clear(afterAdCallback);
+    if (placement == strings::kPlacementInterstitial) {
+      run_and_clear(after_ad_callback_);
       if (service != nullptr) {
-        service->load(kInterstitial);
+        service->load(strings::kPlacementInterstitial);
       }
     }
     return;
   }
-  if (placement == kRewarded) {
-    run_and_clear(rewardCallback);
-    run_and_clear(afterAdCallback);
-  } else if (placement == kInterstitial) {
-    run_and_clear(afterAdCallback);
+  if (placement == strings::kPlacementRewarded) {
+    run_and_clear(reward_callback_);
+    run_and_clear(after_ad_callback_);
+  } else if (placement == strings::kPlacementInterstitial) {
+    run_and_clear(after_ad_callback_);
   }
 }
 
-platform::Routine AdsController::ShowBannerWhenReady() {
+platform::Routine AdsController::show_banner_when_ready() {
   for (;;) {
     platform::AdService* service = ads();
-    if (service != nullptr && service->is_ready(bannerPlacementId)) {
+    if (service != nullptr && service->is_ready(banner_placement_)) {
       service->set_banner_position(platform::BannerPosition::BottomCenter);
-      service->show_banner(bannerPlacementId);
+      service->show_banner(banner_placement_);
       co_return;
     }
     co_await platform::WaitSeconds(kBannerRetry);

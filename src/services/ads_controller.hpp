@@ -8,6 +8,7 @@
 #include "platform/core/routine.hpp"
 #include "platform/sdk/ad_service.hpp"
 #include "services/completion_callback.hpp"
+#include "services/game_strings.hpp"
 
 namespace glide::services {
 
@@ -20,53 +21,53 @@ class AdsController final : public platform::Component, public platform::AdListe
   void awake() override;
 
   /// Starts advertising: listener, SDK initialisation, banner routine, and the NO_ADS switch.
-  void InitAds();
+  void init_ads();
   /// Shows an interstitial when allowed and ready; runs `callback` once, at once or when it ends.
-  void ShowInterstitialsAds(CompletionCallback callback);
+  void show_interstitial(CompletionCallback callback);
   /// Shows the rewarded video when ready; `callback` runs only when it finishes.
-  void ShowRewardedVideoForAReward(CompletionCallback callback);
+  void show_rewarded_video(CompletionCallback callback);
   /// Whether the rewarded video is ready (advertising switch not consulted).
-  [[nodiscard]] bool isRewardedVideoReady() const;
+  [[nodiscard]] bool is_rewarded_video_ready() const;
 
   // Listener of the ad service, in the listener interface's order.
-  void OnAdReady(const std::string& placement);
-  void OnAdError(const std::string& message);
-  void OnAdStart(const std::string& placement);
-  void OnAdFinish(const std::string& placement, platform::AdResult result);
   void on_ad_ready(const std::string& placement) override;
   void on_ad_error(const std::string& message) override;
   void on_ad_start(const std::string& placement) override;
   void on_ad_finish(const std::string& placement, platform::AdResult result) override;
 
-  /// The single live controller; never cleared.
-  static inline platform::Handle<AdsController> instance;
-  /// Name of the stored activation key.
-  static inline const std::string PREF_HAS_CHECKED_ADS_STATE = "CHECKED_STs";
-  /// Class-wide state as it is when the app starts.
-  static void reset_class_state();
+  /// The single live controller of a running game; never cleared.
+  static platform::Handle<AdsController>& instance(platform::World& world);
 
   /// Test mode: the SDK starts in test mode and the activation key is stored at creation.
   bool testing = false;
 
  private:
-  void InitSingleton();
-  platform::Routine ShowBannerWhenReady();
+  void claim_instance();
+  platform::Routine show_banner_when_ready();
   [[nodiscard]] platform::AdService* ads() const;
-  /// Whether this copy still takes the ad service's reports (see on_ad_ready).
+  /// Whether this copy still takes the ad service's reports (see on_ad_error).
   [[nodiscard]] bool listening() const;
-  /// The do-nothing callbacks every copy starts with: one shared object per field.
-  static const CompletionCallback& idle_after_ad();
-  static const CompletionCallback& idle_reward();
+  /// What every copy of a running game shares.
+  struct ClassState {
+    /// The single live controller.
+    platform::Handle<AdsController> instance;
+    /// Whether advertising is on.
+    bool ads_enabled = true;
+    /// Real time of the last interstitial shown.
+    float last_interstitial_time = 0.0F;
+    /// The do-nothing callbacks every copy starts with: one shared object per field.
+    CompletionCallback idle_after_ad = make_callback([] {});
+    CompletionCallback idle_reward = make_callback([] {});
+  };
+  [[nodiscard]] ClassState& class_state() const;
 
-  static inline bool adsEnabled = true;
-  static inline float minInterstitialInterval = 30.0F;
-  static inline float lastInterstitialTime = 0.0F;
-  static inline const std::string PREF_NO_ADS = "NO_ADS";
+  static constexpr float kMinInterstitialInterval = 30.0F;
 
-  std::string gameId = "glidelane-game";
-  std::string bannerPlacementId = "TheBannerPlacement";
-  CompletionCallback afterAdCallback = idle_after_ad();
-  CompletionCallback rewardCallback = idle_reward();
+  std::string game_id_ = "glidelane-game";
+  std::string banner_placement_ = strings::kPlacementBanner;
+  /// Set to the shared idle callbacks at creation, when the world is known.
+  CompletionCallback after_ad_callback_;
+  CompletionCallback reward_callback_;
 };
 
 }  // namespace glide::services

@@ -3,6 +3,7 @@
 #include "platform/store/key_value_store.hpp"
 #include "platform/web/web_request.hpp"
 #include "services/ads_controller.hpp"
+#include "services/game_strings.hpp"
 #include "services/single_instance.hpp"
 
 namespace glide::services {
@@ -11,21 +12,25 @@ bool AdsStateController::accepts(const std::string& body) {
   return body == "true" || body == "True" || body == "TRUE";
 }
 
-void AdsStateController::InitSingleton() {
-  claim_single_instance(instance, *this);
+platform::Handle<AdsStateController>& AdsStateController::instance(platform::World& world) {
+  return single_instance<AdsStateController>(world);
+}
+
+void AdsStateController::claim_instance() {
+  claim_single_instance(instance(world()), *this);
 }
 
 void AdsStateController::start() {
-  InitSingleton();
+  claim_instance();
   // A copy that has just destroyed its object still starts the check; its routine ends with it.
   const platform::KeyValueStore* store = world().system<platform::KeyValueStore>();
-  if (store != nullptr && !store->has_key(AdsController::PREF_HAS_CHECKED_ADS_STATE)) {
-    start_routine(CheckAdsState());
+  if (store != nullptr && !store->has_key(strings::kKeyCheckedAdsState)) {
+    start_routine(check_ads_state());
   }
 }
 
-platform::Routine AdsStateController::CheckAdsState() {
-  platform::WebRequest request(stateLink);
+platform::Routine AdsStateController::check_ads_state() {
+  platform::WebRequest request(state_link);
   co_await request.send();
   // An answer cut at the web system's size cap did arrive: it is an answer other than the accepted
   // words, not a failed request, whatever its first bytes are.
@@ -34,11 +39,11 @@ platform::Routine AdsStateController::CheckAdsState() {
   if (!allowed) {
     co_return;
   }
-  if (AdsController* ads = AdsController::instance.get()) {
-    ads->InitAds();
+  if (AdsController* ads = AdsController::instance(world()).get()) {
+    ads->init_ads();
   }
   if (auto* store = world().system<platform::KeyValueStore>()) {
-    store->set_int(AdsController::PREF_HAS_CHECKED_ADS_STATE, 1);
+    store->set_int(strings::kKeyCheckedAdsState, 1);
   }
 }
 

@@ -15,23 +15,22 @@ class AdsStateController final : public platform::Component {
   /// Where the on/off file lives unless the scene sets another address.
   static constexpr const char* kDefaultStateLink = "https://downloads.glidelane.example.com/ads/state.txt";
   static void describe(platform::TypeBuilder<AdsStateController>& t) {
-    t.field("stateLink", &AdsStateController::stateLink);
+    t.field("stateLink", &AdsStateController::state_link);
   }
 
   void start() override;
 
-  /// The surviving copy.
-  static inline platform::Handle<AdsStateController> instance;
-  static void reset_class_state() { instance = nullptr; }
+  /// The surviving copy of a running game.
+  static platform::Handle<AdsStateController>& instance(platform::World& world);
   /// Whether a body allows advertising: exactly "true", "True" or "TRUE", nothing trimmed.
   static bool accepts(const std::string& body);
 
   /// Location of the remote activation file.
-  std::string stateLink = kDefaultStateLink;
+  std::string state_link = kDefaultStateLink;
 
  private:
-  void InitSingleton();
-  platform::Routine CheckAdsState();
+  void claim_instance();
+  platform::Routine check_ads_state();
 };
 
 }  // namespace glide::services

@@ -6,24 +6,28 @@
 
 namespace glide::services {
 
-void RatingController::reset_class_state() {
-  instance = nullptr;
-  RatingCounter::requestCount = 0;
+RatingCounter& RatingCounter::of(platform::World& world) {
+  return world.shared<RatingCounter>();
+}
+
+platform::Handle<RatingController>& RatingController::instance(platform::World& world) {
+  return single_instance<RatingController>(world);
 }
 
 void RatingController::awake() {
-  claim_single_instance(instance, *this);
+  claim_single_instance(instance(world()), *this);
 }
 
-void RatingController::ShowRatingDialog() {
-  RatingCounter::requestCount += 1;
-  if (RatingCounter::requestCount >= ratingFreq) {
+void RatingController::show_rating_dialog() {
+  RatingCounter& counter = RatingCounter::of(world());
+  counter.request_count += 1;
+  if (counter.request_count >= rating_frequency) {
     request_review();
-    RatingCounter::requestCount = 0;
+    counter.request_count = 0;
   }
 }
 
-void RatingController::RatingBtnClicked() {
+void RatingController::rating_button_clicked() {
   request_review();
 }
 

@@ -11,25 +11,23 @@ class RatingController final : public platform::Component {
  public:
   static constexpr const char* kTypeName = "RatingController";
   static void describe(platform::TypeBuilder<RatingController>& t) {
-    t.field("ratingFreq", &RatingController::ratingFreq, {-1000000, 1000000});  // 0 or less: asks at every count
-    t.method("ShowRatingDialog", &RatingController::ShowRatingDialog);
-    t.method("RatingBtnClicked", &RatingController::RatingBtnClicked);
+    t.field("ratingFreq", &RatingController::rating_frequency, {-1000000, 1000000});  // 0 or less: asks at every count
+    t.method("ShowRatingDialog", &RatingController::show_rating_dialog);
+    t.method("RatingBtnClicked", &RatingController::rating_button_clicked);
   }
 
   void awake() override;
 
   /// Counts one level end; requests the prompt when the count reaches ratingFreq.
-  void ShowRatingDialog();
+  void show_rating_dialog();
   /// Requests the prompt at once; the count is left alone.
-  void RatingBtnClicked();
+  void rating_button_clicked();
 
   /// Level ends per store-review request.
-  int ratingFreq = 2;
+  int rating_frequency = 2;
 
-  /// The single live controller; empty until the first one is created.
-  static inline platform::Handle<RatingController> instance;
-  /// Class-wide state as it is when the app starts.
-  static void reset_class_state();
+  /// The single live controller of a running game; empty until the first one is created.
+  static platform::Handle<RatingController>& instance(platform::World& world);
 
  private:
   void request_review();

@@ -1,13 +1,19 @@
 #pragma once
 // The level ends counted towards the next store-review request, for this run of the app only.
 
+namespace glide::platform {
+class World;
+}
+
 namespace glide::services {
 
-/// Class-wide counter holder; never instantiated, never stored on the device.
+/// The count every rating controller copy of a running game shares; never stored on the device.
 struct RatingCounter {
-  RatingCounter() = delete;
   /// Level ends counted since the last counted request.
-  static inline int requestCount = 0;
+  int request_count = 0;
+
+  /// The counter of a running game.
+  static RatingCounter& of(platform::World& world);
 };
 
 }  // namespace glide::services

@@ -14,10 +14,6 @@ void register_service_types() {
   registry.add<AdsController>();
   registry.add<AdsStateController>();
   registry.add<SocialController>();
-  registry.add_class_reset("RatingController", &RatingController::reset_class_state);
-  registry.add_class_reset("AdsController", &AdsController::reset_class_state);
-  registry.add_class_reset("AdsStateController", &AdsStateController::reset_class_state);
-  registry.add_class_reset("SocialController", &SocialController::reset_class_state);
 }
 
 }  // namespace glide::services

@@ -2,12 +2,17 @@
 
 #include "platform/sdk/analytics_sdk.hpp"
 #include "platform/sdk/social_sdk.hpp"
+#include "services/game_strings.hpp"
 #include "services/single_instance.hpp"
 
 namespace glide::services {
 
+platform::Handle<SocialController>& SocialController::instance(platform::World& world) {
+  return single_instance<SocialController>(world);
+}
+
 void SocialController::awake() {
-  claim_single_instance(instance, *this);
+  claim_single_instance(instance(world()), *this);
 }
 
 void SocialController::on_enable() {
@@ -31,18 +36,18 @@ void SocialController::start() {
   social->initialize(
       [self] {
         if (SocialController* c = self.get()) {
-          c->OnInitComplete();
+          c->on_init_complete();
         }
       },
       [self](bool shown) {
         if (SocialController* c = self.get()) {
-          c->OnHideGame(shown);
+          c->on_hide_game(shown);
         }
       },
       platform::Handle<platform::Component>(this));
 }
 
-void SocialController::OnInitComplete() {
+void SocialController::on_init_complete() {
   auto* social = world().system<platform::SocialSdk>();
   if (social != nullptr && social->is_initialized()) {
     social->activate_app();
@@ -50,10 +55,10 @@ void SocialController::OnInitComplete() {
     social->log_app_event(platform::SocialSdk::kAppActivatedEvent, std::nullopt, params);
     return;
   }
-  world().log().info(kInitFailedLine);
+  world().log().info(strings::kLogSocialInitFailed);
 }
 
-void SocialController::OnHideGame(bool shown) {
+void SocialController::on_hide_game(bool shown) {
   world().set_time_scale(shown ? 1.0F : 0.0F);
 }
 

@@ -10,22 +10,18 @@ namespace glide::services {
 class SocialController final : public platform::Component {
  public:
   static constexpr const char* kTypeName = "SocialController";
-  /// Written when the social SDK reports that its start-up failed.
-  static constexpr const char* kInitFailedLine = "Failed to Initialize the Talvessa SDK";
 
   void awake() override;
   void on_enable() override;
   void start() override;
 
   /// The social SDK's init-complete callback.
-  void OnInitComplete();
+  void on_init_complete();
   /// The social SDK's hide callback: time stops while the game is hidden.
-  void OnHideGame(bool shown);
+  void on_hide_game(bool shown);
 
-  static void reset_class_state() { instance = nullptr; }
-
- private:
-  static inline platform::Handle<SocialController> instance;
+  /// The surviving copy of a running game.
+  static platform::Handle<SocialController>& instance(platform::World& world);
 };
 
 }  // namespace glide::services

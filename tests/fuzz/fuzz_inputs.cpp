@@ -37,13 +37,13 @@ void one_line(const char* reader, const std::string& line) {
 }
 
 void register_once() {
-  static const bool done = [] {
+  static const bool kDone = [] {
     app::register_game_types();
     // Scenes name the real animation controllers; read them from the same assets as the prefabs.
     platform::AnimationLibrary::set_asset_root(kAssets);
     return true;
   }();
-  (void)done;
+  (void)kDone;
 }
 
 }  // namespace

@@ -16,12 +16,13 @@
 #include "platform/path/path_follower.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
+#include "services/game_strings.hpp"
 #include "services/rating_counter.hpp"
 
 namespace glide::testing {
 namespace {
 
-using level::UIMANAGER;
+using level::UiManager;
 using services::RatingCounter;
 
 class LevelScreensTest : public ::testing::Test {
@@ -35,14 +36,14 @@ class LevelScreensTest : public ::testing::Test {
     game->start(3);
     game->run(1);
   }
-  UIMANAGER& ui() { return game->component<UIMANAGER>("Canvas"); }
+  UiManager& ui() { return game->component<UiManager>("Canvas"); }
   std::unique_ptr<FixtureAssets> assets;
   std::unique_ptr<Game> game;
 };
 
 TEST_F(LevelScreensTest, StartsPausedBehindTheTitleWithTheBuildIndexAsLabel) {
   open();
-  game->store().set_int("Level", 7);
+  game->store().set_int(strings::kKeyLevel, 7);
   EXPECT_EQ(game->component<platform::Text>("Label").text(), "LEVEL 3");
   EXPECT_FALSE(game->component<platform::Text>("Label").enabled());
   EXPECT_FALSE(game->component<platform::Image>("Frame").enabled());
@@ -55,8 +56,8 @@ TEST_F(LevelScreensTest, StartsPausedBehindTheTitleWithTheBuildIndexAsLabel) {
 
 TEST_F(LevelScreensTest, TitleShowsLabelAndBarOneSecondLaterAndTwoTapsBothFinish) {
   open();
-  ui().title();
-  ui().title();
+  ui().close_title();
+  ui().close_title();
   EXPECT_EQ(game->world().routine_count(), 2U);
   EXPECT_FLOAT_EQ(game->world().time().time_scale(), 1.0F);
   game->run(59);
@@ -150,13 +151,13 @@ TEST_F(LevelScreensTest, LevelEndsCountOnceForFailuresAndEveryTimeForCompletions
   for (const Case& c : cases) {
     open(2, 100);
     for (char call : c.calls) {
-      call == 'C' ? ui().LC() : ui().LF();
+      call == 'C' ? ui().level_complete() : ui().level_failed();
     }
-    EXPECT_EQ(game->log_count("LC"), c.lc_lines) << c.name;
-    EXPECT_EQ(game->log_count("LF"), c.lf_lines) << c.name;
+    EXPECT_EQ(game->log_count(strings::kLogLevelComplete), c.lc_lines) << c.name;
+    EXPECT_EQ(game->log_count(strings::kLogLevelFailed), c.lf_lines) << c.name;
     EXPECT_EQ(game->object("Complete").active_self(), c.complete_panel) << c.name;
     EXPECT_EQ(game->object("Failed").active_self(), c.fail_panel) << c.name;
-    EXPECT_EQ(RatingCounter::requestCount, c.counted) << c.name;
+    EXPECT_EQ(RatingCounter::of(game->world()).request_count, c.counted) << c.name;
   }
 }
 
@@ -165,31 +166,31 @@ TEST_F(LevelScreensTest, FallOutFailsOnceStrictlyBelowTheLimit) {
   platform::Transform& rider = game->object("Rider").transform();
   rider.set_world_position({0, -200.0F, 0});
   game->run(3);
-  EXPECT_EQ(game->log_count("LF"), 0);
+  EXPECT_EQ(game->log_count(strings::kLogLevelFailed), 0);
   rider.set_world_position({0, -200.5F, 0});
   game->run(3);
-  EXPECT_EQ(game->log_count("LF"), 1);
-  EXPECT_EQ(RatingCounter::requestCount, 1);
+  EXPECT_EQ(game->log_count(strings::kLogLevelFailed), 1);
+  EXPECT_EQ(RatingCounter::of(game->world()).request_count, 1);
 }
 
 TEST_F(LevelScreensTest, LastpointRunsEveryStepEachTime) {
   open(2, 100);
-  level::PLAYER& rider = game->component<level::PLAYER>("Rider");
-  rider.lastpoint();
+  level::Player& rider = game->component<level::Player>("Rider");
+  rider.reach_last_point();
   EXPECT_NEAR(game->object("Rider").transform().world_euler().y, 90.0F, 1e-3F);
   EXPECT_TRUE(game->object("Effect 1").active_self());
   EXPECT_TRUE(game->object("Effect 2").active_self());
   EXPECT_EQ(game->object("Rig").transform().parent(), &game->object("Pivot").transform());
-  rider.lastpoint();
-  EXPECT_EQ(game->log_count("LC"), 2);
-  EXPECT_EQ(RatingCounter::requestCount, 2);
+  rider.reach_last_point();
+  EXPECT_EQ(game->log_count(strings::kLogLevelComplete), 2);
+  EXPECT_EQ(RatingCounter::of(game->world()).request_count, 2);
   EXPECT_TRUE(rider.has_finished());
 }
 
 TEST_F(LevelScreensTest, FinishTurnEasesTowardTheFinishView) {
   open(2, 100);
-  ui().title();
-  game->component<level::PLAYER>("Rider").lastpoint();
+  ui().close_title();
+  game->component<level::Player>("Rider").reach_last_point();
   platform::Transform& pivot = game->object("Pivot").transform();
   const glm::quat target = platform::quat_from_euler({0, 90.0F - 120.0F, 0});
   auto angle = [&] {
@@ -206,7 +207,7 @@ TEST_F(LevelScreensTest, GameManagerSetsWhiteLinearFogAndHidesTheEffects) {
   open();
   EXPECT_FALSE(game->object("Effect 1").active_self());
   EXPECT_FALSE(game->object("Effect 2").active_self());
-  EXPECT_FLOAT_EQ(game->component<level::GAMEMANAGER>("Game Manager").playerspeed, 5.0F);
+  EXPECT_FLOAT_EQ(game->component<level::GameManager>("Game Manager").player_speed, 5.0F);
 }
 
 }  // namespace

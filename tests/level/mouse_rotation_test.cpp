@@ -13,7 +13,7 @@
 namespace glide::level {
 /// The tests' way to the private clamp.
 struct MouseRotationAccess {
-  static float ClampAngle(float angle, float min, float max) { return MouseRotation::ClampAngle(angle, min, max); }
+  static float clamp_angle(float angle, float min, float max) { return MouseRotation::clamp_angle(angle, min, max); }
 };
 }  // namespace glide::level
 
@@ -61,7 +61,7 @@ TEST(ClampAngleTest, FollowsTheWrapAndNearestBoundRules) {
       {350, 0, 25, 25},
   };
   for (const Case& c : cases) {
-    EXPECT_FLOAT_EQ(MouseRotationAccess::ClampAngle(c.angle, c.min, c.max), c.want)
+    EXPECT_FLOAT_EQ(MouseRotationAccess::clamp_angle(c.angle, c.min, c.max), c.want)
         << c.angle << " in [" << c.min << ", " << c.max << "]";
   }
 }

@@ -3,11 +3,12 @@
 #include "level/player.hpp"
 #include "level_fixture.hpp"
 #include "platform/anim/animation_controller.hpp"
+#include "services/game_strings.hpp"
 
 namespace glide::testing {
 namespace {
 
-using level::PLAYER;
+using level::Player;
 
 /// The rider on a 1024-pixel-wide view, with the real rider prefab so the pose can be read back.
 class PlayerPoseTest : public ::testing::Test {
@@ -24,7 +25,7 @@ class PlayerPoseTest : public ::testing::Test {
     game->start(3);
     game->run(1);
   }
-  PLAYER& rider() { return game->component<PLAYER>("Rider"); }
+  Player& rider() { return game->component<Player>("Rider"); }
   platform::AnimationController& anim() { return game->component<platform::AnimationController>("Rider"); }
   void press(float x, float y = 300) {
     game->input().move_pointer({x, y});
@@ -84,17 +85,17 @@ TEST_F(PlayerPoseTest, TouchControlsMapsTheFingersAbsolutePosition) {
       {512.0F, platform::TouchPhase::Moved, 0.75F},  {1024.0F, platform::TouchPhase::Moved, 1.95F},
       {2000.0F, platform::TouchPhase::Moved, 1.95F}, {512.0F, platform::TouchPhase::Stationary, 0.0F}};
   for (const Case& c : cases) {
-    anim().play(PLAYER::kStretchState, 0, 0.0F);
+    anim().play(strings::kAnimStretch, 0, 0.0F);
     platform::Touch t;
     t.phase = c.phase;
     t.position = {c.x, 300.0F};
     game->input().set_touches({t});
-    rider().TouchControls();
+    rider().touch_controls();
     EXPECT_NEAR(anim().normalized_time(0), c.want, 1e-5F) << c.x;
   }
   game->input().set_touches({});
-  anim().play(PLAYER::kStretchState, 0, 0.3F);
-  rider().TouchControls();
+  anim().play(strings::kAnimStretch, 0, 0.3F);
+  rider().touch_controls();
   EXPECT_NEAR(anim().normalized_time(0), 0.3F, 1e-6F) << "no finger changes nothing";
 }
 

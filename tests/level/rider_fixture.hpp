@@ -10,7 +10,8 @@
 #include <string_view>
 
 #include "level/player.hpp"
-#include "level/skates.hpp"
+#include "level/rider_constants.hpp"
+#include "level/skate.hpp"
 #include "level_fixture.hpp"
 #include "platform/anim/animation_controller.hpp"
 #include "platform/core/contact.hpp"
@@ -75,9 +76,6 @@ class RiderGame {
  public:
   /// Frame time that holds exactly one physics step.
   static constexpr double kStep = 0.02;
-  /// Layers of the rider's animation controller that the tests look at.
-  static constexpr int kTuckLayer = 2;
-  static constexpr int kAirLayer = 3;
 
   explicit RiderGame(const RiderSceneOptions& options = {})
       : assets_(std::map<std::string, std::string>{{"03-ride.json", rider_scene(options)}}),
@@ -95,8 +93,8 @@ class RiderGame {
   /// Runs frames of one physics step each.
   void step(int frames = 1) { game_.run(frames, kStep); }
 
-  level::PLAYER& rider() { return game_.component<level::PLAYER>("Rider"); }
-  level::skates& skate(const std::string& name) { return game_.component<level::skates>(name); }
+  level::Player& rider() { return game_.component<level::Player>("Rider"); }
+  level::Skate& skate(const std::string& name) { return game_.component<level::Skate>(name); }
   platform::AnimationController& anim() { return game_.component<platform::AnimationController>("Rider"); }
   platform::RigidBody& body(const std::string& name = "Rider") { return game_.component<platform::RigidBody>(name); }
   platform::PathFollower& follower() { return game_.component<platform::PathFollower>("Carrier"); }
@@ -134,13 +132,13 @@ class RiderGame {
 
   /// Where the air layer is or is heading: "JUMP" or "LANDING" once a trigger took it there.
   std::string air_target() {
-    const std::string_view next = anim().next_state_name(kAirLayer);
-    return std::string(next.empty() ? anim().state_name(kAirLayer) : next);
+    const std::string_view next = anim().next_state_name(level::kAirLayer);
+    return std::string(next.empty() ? anim().state_name(level::kAirLayer) : next);
   }
   /// Puts the air layer back to rest, so that the next trigger shows again (a state does not
   /// restart itself, so a second "JUMP" would otherwise be invisible).
   void rest_air() {
-    anim().play("Idle", kAirLayer, 0.0F);
+    anim().play("Idle", level::kAirLayer, 0.0F);
     anim().evaluate(0.0F);
   }
 

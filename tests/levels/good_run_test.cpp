@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "level_run.hpp"
+#include "services/game_strings.hpp"
 
 namespace glide::testing {
 namespace {
@@ -64,7 +65,8 @@ TEST_P(GoodRun, IsAScriptAPersonCouldPlay) {
       }
     }
     if (step.contains("release")) {
-      EXPECT_EQ(step.value("after", ""), "LC") << "the finger stays on the screen to the finish: " << step;
+      EXPECT_EQ(step.value("after", ""), strings::kLogLevelComplete)
+          << "the finger stays on the screen to the finish: " << step;
     }
   }
   EXPECT_GE(moves, 2) << "a press and at least one change of stance";
@@ -79,17 +81,17 @@ TEST_P(GoodRun, FinishesOnceUnderTheArchWithEveryJumpMade) {
     SCOPED_TRACE("level " + std::to_string(level) + " at " + std::to_string(frame_time) + " s frames");
     RunSetup setup;
     setup.frame_time = frame_time;
-    setup.stop_after = "LC";
+    setup.stop_after = strings::kLogLevelComplete;
     setup.frames_after_stop = static_cast<std::uint64_t>(2.0 / frame_time);
     const auto frames = static_cast<std::uint64_t>(70.0 / frame_time);
     const RunRecord run = play_level(level, at_frame_time(script, frame_time).dump(), frames,
                                      fresh_data_dir("good" + std::to_string(level)), setup);
-    ASSERT_EQ(run.count("LC"), 1) << run.summary();
-    EXPECT_EQ(run.count("LF"), 0) << run.summary();
-    EXPECT_EQ(run.happenings("JUMP"), course.ramps) << run.summary();
-    EXPECT_EQ(run.happenings("11"), course.springs) << run.summary();
+    ASSERT_EQ(run.count(strings::kLogLevelComplete), 1) << run.summary();
+    EXPECT_EQ(run.count(strings::kLogLevelFailed), 0) << run.summary();
+    EXPECT_EQ(run.happenings(strings::kLogRampJump), course.ramps) << run.summary();
+    EXPECT_EQ(run.happenings(strings::kLogSpringLaunch), course.springs) << run.summary();
     EXPECT_EQ(run.progress.back(), 1.0F) << "the progress bar is full";
-    const auto lc = static_cast<std::size_t>(run.first("LC"));
+    const auto lc = static_cast<std::size_t>(run.first(strings::kLogLevelComplete));
     EXPECT_NEAR(run.rider[lc].z, course.arch_z, 1.0F) << "the finish happens under the arch";
     EXPECT_NEAR(run.rider.back().z, run.rider[lc].z, 0.5F) << "and the rider stops there";
     const double seconds = static_cast<double>(lc) * frame_time;
@@ -99,7 +101,9 @@ TEST_P(GoodRun, FinishesOnceUnderTheArchWithEveryJumpMade) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, GoodRun, ::testing::Range(1, kLevelCount + 1),
-                         [](const ::testing::TestParamInfo<int>& p) { return "Level" + std::to_string(p.param); });
+                         [](const ::testing::TestParamInfo<int>& p) {
+                           return strings::kKeyLevel + std::to_string(p.param);
+                         });
 
 }  // namespace
 }  // namespace glide::testing

@@ -4,6 +4,7 @@
 
 #include "../level/level_fixture.hpp"
 #include "level_run.hpp"
+#include "services/game_strings.hpp"
 
 namespace glide::testing {
 namespace {
@@ -20,8 +21,8 @@ int events(const RunRecord& run, const std::string& kind) {
 
 TEST(LevelOne, WithoutADragTheRiderCrashesOnTheFirstBar) {
   const RunRecord run = play_level(1, kNoDrag, 900, fresh_data_dir("nodrag"));
-  EXPECT_EQ(run.count("LF"), 1) << run.summary();
-  EXPECT_EQ(run.count("LC"), 0) << run.summary();
+  EXPECT_EQ(run.count(strings::kLogLevelFailed), 1) << run.summary();
+  EXPECT_EQ(run.count(strings::kLogLevelComplete), 0) << run.summary();
   // Legs together pass the gates; the crash is where a skate first meets a bar.
   float first_bar = 1e9F;
   const nlohmann::json scene = nlohmann::json::parse(read_text(level_scene_file(1)));
@@ -30,8 +31,8 @@ TEST(LevelOne, WithoutADragTheRiderCrashesOnTheFirstBar) {
       first_bar = std::min(first_bar, o["position"][2].get<float>());
     }
   }
-  ASSERT_GT(run.first("LF"), 0);
-  const float skate_front = run.skates[static_cast<std::size_t>(run.first("LF"))][0].z + 0.17F;
+  ASSERT_GT(run.first(strings::kLogLevelFailed), 0);
+  const float skate_front = run.skates[static_cast<std::size_t>(run.first(strings::kLogLevelFailed))][0].z + 0.17F;
   EXPECT_NEAR(skate_front, first_bar - 0.25F, 0.25F) << run.summary();
 }
 
@@ -76,8 +77,8 @@ TEST(LevelOne, APlainRideWithoutADragReachesTheEndOnce) {
   RunSetup setup;
   setup.assets = assets.root().string();
   const RunRecord run = play_level(1, kNoDrag, 1800, fresh_data_dir("flat"), setup);
-  EXPECT_EQ(run.count("LC"), 1) << run.summary();
-  EXPECT_EQ(run.count("LF"), 0) << run.summary();
+  EXPECT_EQ(run.count(strings::kLogLevelComplete), 1) << run.summary();
+  EXPECT_EQ(run.count(strings::kLogLevelFailed), 0) << run.summary();
   EXPECT_EQ(events(run, "review"), 0);
 }
 

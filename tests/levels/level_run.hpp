@@ -19,7 +19,7 @@
 #include "app/input_script.hpp"
 #include "app/options.hpp"
 #include "level/player.hpp"
-#include "level/skates.hpp"
+#include "level/skate.hpp"
 #include "platform/loop/engine.hpp"
 #include "platform/ui/image.hpp"
 
@@ -140,12 +140,12 @@ inline RunRecord play(int scene, std::uint64_t frames, const std::filesystem::pa
     err = engine.frame(options.frame_time);
     EXPECT_TRUE(err.ok()) << err.error().line();
     record.frames_run = f;
-    const level::PLAYER* rider = engine.world().find_object_of_type<level::PLAYER>();
+    const level::Player* rider = engine.world().find_object_of_type<level::Player>();
     record.rider.push_back(rider != nullptr ? rider->transform().world_position() : glm::vec3(0.0F));
     const platform::Transform* carrier = rider != nullptr ? rider->transform().parent() : nullptr;
     record.carrier.push_back(carrier != nullptr ? carrier->world_position().z : 0.0F);
     std::array<glm::vec3, 2> feet{};
-    const std::vector<level::skates*> pair = engine.world().find_objects_of_type<level::skates>();
+    const std::vector<level::Skate*> pair = engine.world().find_objects_of_type<level::Skate>();
     if (pair.size() == 2) {
       feet = {pair[0]->transform().world_position(), pair[1]->transform().world_position()};
       if (feet[0].x > feet[1].x) {

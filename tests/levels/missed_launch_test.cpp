@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "level_run.hpp"
+#include "services/game_strings.hpp"
 
 namespace glide::testing {
 namespace {
@@ -34,8 +35,8 @@ TEST(MissedLaunch, TheWrongStanceOnAPadThatAsksForOneFallsIntoTheGap) {
     float wrong_x;                  // where the finger goes for the other stance
   };
   const Case cases[] = {
-      {3, "plank_ramp", {"jump_ramp", "plank_ramp"}, "JUMP", 0.65F},     // legs apart on a plank
-      {4, "twin_springs", {"spring_pad", "twin_springs"}, "11", 0.35F},  // together between twins
+      {3, "plank_ramp", {"jump_ramp", "plank_ramp"}, strings::kLogRampJump, 0.65F},           // legs apart on a plank
+      {4, "twin_springs", {"spring_pad", "twin_springs"}, strings::kLogSpringLaunch, 0.35F},  // together between twins
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("level ") + std::to_string(c.level) + ", " + c.pad);
@@ -46,27 +47,28 @@ TEST(MissedLaunch, TheWrongStanceOnAPadThatAsksForOneFallsIntoTheGap) {
 
     nlohmann::json script = nlohmann::json::parse(read_text(good_run_file(c.level)));
     RunSetup setup;
-    setup.stop_after = "LC";
+    setup.stop_after = strings::kLogLevelComplete;
     const RunRecord good = play_level(c.level, script.dump(), 4200, fresh_data_dir("missed"), setup);
     const std::vector<std::uint64_t> launches = good.happening_frames(c.launch);
     ASSERT_GT(launches.size(), index) << good.summary();
 
     // The finger moves to the other stance just before the skates reach the pad (a ramp launches
     // as they leave it, a spring as they touch it).
-    const std::uint64_t lead = std::string(c.launch) == "JUMP" ? 30 : 10;
+    const std::uint64_t lead = std::string(c.launch) == strings::kLogRampJump ? 30 : 10;
     nlohmann::json step = {{"frame", launches[index] - lead}, {"drag", {c.wrong_x, 0.3}}};
     const auto later = std::find_if(script.begin(), script.end(), [&](const nlohmann::json& s) {
       return s.contains("frame") && s["frame"].get<std::uint64_t>() > step["frame"].get<std::uint64_t>();
     });
     script.insert(later, step);
 
-    setup.stop_after = "LF";
+    setup.stop_after = strings::kLogLevelFailed;
     const RunRecord missed = play_level(c.level, script.dump(), 4200, fresh_data_dir("missed"), setup);
-    EXPECT_EQ(missed.count("LF"), 1) << missed.summary();
-    EXPECT_EQ(missed.count("LC"), 0);
+    EXPECT_EQ(missed.count(strings::kLogLevelFailed), 1) << missed.summary();
+    EXPECT_EQ(missed.count(strings::kLogLevelComplete), 0);
     EXPECT_EQ(missed.happenings(c.launch), static_cast<int>(index)) << "no launch from the pad";
-    ASSERT_GT(missed.first("LF"), 0);
-    EXPECT_LT(missed.rider[static_cast<std::size_t>(missed.first("LF"))].y, -200.0F) << "a fall, not a crash";
+    ASSERT_GT(missed.first(strings::kLogLevelFailed), 0);
+    EXPECT_LT(missed.rider[static_cast<std::size_t>(missed.first(strings::kLogLevelFailed))].y, -200.0F)
+        << "a fall, not a crash";
   }
 }
 

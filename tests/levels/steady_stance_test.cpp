@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "level_run.hpp"
+#include "services/game_strings.hpp"
 
 namespace glide::testing {
 namespace {
@@ -14,7 +15,7 @@ namespace {
 /// A finger pressed at `from` and moved to `to` (viewport x), then held to the end.
 std::string held_drag(float from, float to) {
   nlohmann::json script = nlohmann::json::array();
-  script.push_back({{"frame", 5}, {"tap", "TitleButton"}});
+  script.push_back({{"frame", 5}, {"tap", strings::kButtonTitle}});
   script.push_back({{"frame", 12}, {"press", {from, 0.3}}});
   script.push_back({{"frame", 14}, {"drag", {to, 0.3}}});
   return script.dump();
@@ -35,16 +36,19 @@ TEST_P(SteadyStance, EndsInAFailureAtEverySpread) {
   }
   drags.emplace_back(1.0F, 0.0F);
   RunSetup setup;
-  setup.stop_after = "LF";
+  setup.stop_after = strings::kLogLevelFailed;
   for (const auto& [from, to] : drags) {
     const RunRecord run = play_level(level, held_drag(from, to), 4200, fresh_data_dir("steady"), setup);
-    EXPECT_EQ(run.count("LF"), 1) << "level " << level << ", drag " << from << " to " << to << ": " << run.summary();
-    EXPECT_EQ(run.count("LC"), 0) << "level " << level << ", drag " << from << " to " << to;
+    EXPECT_EQ(run.count(strings::kLogLevelFailed), 1)
+        << "level " << level << ", drag " << from << " to " << to << ": " << run.summary();
+    EXPECT_EQ(run.count(strings::kLogLevelComplete), 0) << "level " << level << ", drag " << from << " to " << to;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SteadyStance, ::testing::Range(2, kLevelCount + 1),
-                         [](const ::testing::TestParamInfo<int>& p) { return "Level" + std::to_string(p.param); });
+                         [](const ::testing::TestParamInfo<int>& p) {
+                           return strings::kKeyLevel + std::to_string(p.param);
+                         });
 
 }  // namespace
 }  // namespace glide::testing

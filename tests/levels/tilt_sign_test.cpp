@@ -8,6 +8,7 @@
 
 #include "level/mouse_rotation.hpp"
 #include "level_run.hpp"
+#include "services/game_strings.hpp"
 
 namespace glide::testing {
 namespace {
@@ -26,7 +27,7 @@ struct Drag {
   [[nodiscard]] std::uint64_t end() const { return kPress + static_cast<std::uint64_t>(right + left + up); }
   [[nodiscard]] std::string script() const {
     nlohmann::json s = nlohmann::json::array();
-    s.push_back({{"frame", 5}, {"tap", "TitleButton"}});
+    s.push_back({{"frame", 5}, {"tap", strings::kButtonTitle}});
     glm::vec2 at(0.4F, 0.3F);
     s.push_back({{"frame", kPress}, {"press", {at.x, at.y}}});
     s.push_back({{"frame", kPress}, {"touch", {{"phase", "began"}, {"pos", {at.x, at.y}}}}});
@@ -76,8 +77,8 @@ TEST(TiltSign, EveryLevelsSignTiltsWithinItsBoundsWhileTheRiderStretches) {
           const auto* rotation = sign != nullptr ? sign->get_component<level::MouseRotation>() : nullptr;
           if (rotation != nullptr) {
             tilt.push_back(sign->transform().world_euler());
-            x_bounds = rotation->xClamp;
-            z_bounds = rotation->zClamp;
+            x_bounds = rotation->x_clamp;
+            z_bounds = rotation->z_clamp;
           }
           app::feed_frame(engine, *script, f);
         });

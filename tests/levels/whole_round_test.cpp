@@ -10,6 +10,7 @@
 #include "../level/level_fixture.hpp"
 #include "app/service_overlays.hpp"
 #include "level_run.hpp"
+#include "services/game_strings.hpp"
 #include "tiny_http_server.hpp"
 
 namespace glide::testing {
@@ -136,26 +137,26 @@ TEST(WholeRound, FromAFreshInstallThroughEveryLevelAndRoundToLevelOne) {
   EXPECT_EQ(loaded, expected_scenes);
   std::vector<int> stored;
   for (const auto& e : run.of_kind("store")) {
-    if (e["key"] == "Level") {
+    if (e["key"] == strings::kKeyLevel) {
       stored.push_back(e["value"].get<int>());
     }
   }
   stored.resize(std::min(stored.size(), expected_levels.size()));
   EXPECT_EQ(stored, expected_levels) << "\"Level\" after each next";
-  EXPECT_EQ(run.count("LF"), 0) << run.summary();
+  EXPECT_EQ(run.count(strings::kLogLevelFailed), 0) << run.summary();
 
   // Interstitials: one at a next only when one is ready and more than 30 s of real time passed
   // since the last one (or since start-up); otherwise the next level comes at once. Each one
   // holds the next level back until it has finished.
   std::vector<std::uint64_t> shows;
   for (const auto& e : run.of_kind("ads")) {
-    if (e["call"] == "show" && e["placement"] == "video") {
+    if (e["call"] == "show" && e["placement"] == strings::kPlacementInterstitial) {
       shows.push_back(e["frame"].get<std::uint64_t>());
     }
   }
   std::vector<std::uint64_t> ready;
   for (const auto& e : run.of_kind("ad_report")) {
-    if (e["kind"] == "ready" && e["placement"] == "video") {
+    if (e["kind"] == "ready" && e["placement"] == strings::kPlacementInterstitial) {
       ready.push_back(e["frame"].get<std::uint64_t>());
     }
   }

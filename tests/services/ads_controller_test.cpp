@@ -7,6 +7,7 @@
 #include "level/ui_manager.hpp"
 #include "platform/sdk/ad_service.hpp"
 #include "service_fixture.hpp"
+#include "services/game_strings.hpp"
 
 namespace glide::testing {
 namespace {
@@ -50,10 +51,10 @@ class AdsControllerTest : public ::testing::Test {
     assets = std::make_unique<FixtureAssets>(scenes);
     game = std::make_unique<Game>(assets->root(), assets->data(), setup.options);
     if (setup.checked) {
-      game->store().set_int("CHECKED_STs", 1);
+      game->store().set_int(strings::kKeyCheckedAdsState, 1);
     }
     if (setup.no_ads) {
-      game->store().set_int("NO_ADS", 1);
+      game->store().set_int(strings::kKeyNoAds, 1);
     }
     trace.clear();
     trace.attach(game->world());
@@ -65,7 +66,7 @@ class AdsControllerTest : public ::testing::Test {
       game->run(1, dt);
     }
   }
-  AdsController& ads() { return *AdsController::instance.get(); }
+  AdsController& ads() { return *AdsController::instance(game->world()).get(); }
   AdService& service() { return *AdService::of(game->world()); }
   static CompletionCallback counting(int& runs) {
     return make_callback([&runs] { ++runs; });
@@ -102,9 +103,9 @@ TEST_F(AdsControllerTest, ARequestRunsItsCallbackAtOnceUnlessAnInterstitialIsSho
     run_to(c.at);
     trace.clear();
     int runs = 0;
-    ads().ShowInterstitialsAds(counting(runs));
+    ads().show_interstitial(counting(runs));
     EXPECT_EQ(runs, c.at_once ? 1 : 0) << c.name;
-    EXPECT_EQ(trace.count("ads", "load", "video"), c.video_loads) << c.name;
+    EXPECT_EQ(trace.count("ads", "load", strings::kPlacementInterstitial), c.video_loads) << c.name;
     EXPECT_EQ(trace.count("ads", "show"), c.shows) << c.name;
     EXPECT_EQ(trace.count("ads", "load"), c.video_loads) << c.name << ": nothing else is loaded";
     run_to(c.at + 6.0);
@@ -118,24 +119,24 @@ TEST_F(AdsControllerTest, TheIntervalCountsRealTimeFromTheLastShowAndExactlyThir
   open(AdsStart{});
   run_to(31.0, kDt);
   int first = 0;
-  ads().ShowInterstitialsAds(counting(first));
+  ads().show_interstitial(counting(first));
   ASSERT_EQ(trace.count("ads", "show"), 1) << "31 s after start";
   run_to(37.0, kDt);
   ASSERT_EQ(first, 1);
   // A finished ad is used up and not loaded again; a request that finds it not ready loads it.
   run_to(40.0, kDt);
   int refill = 0;
-  ads().ShowInterstitialsAds(counting(refill));
+  ads().show_interstitial(counting(refill));
   EXPECT_EQ(refill, 1);
   run_to(61.0, kDt);
   ASSERT_TRUE(service().is_ready());
   int too_soon = 0;
-  ads().ShowInterstitialsAds(counting(too_soon));
+  ads().show_interstitial(counting(too_soon));
   EXPECT_EQ(too_soon, 1) << "exactly 30 s after the last show";
   EXPECT_EQ(trace.count("ads", "show"), 1);
   run_to(61.5, kDt);
   int shown = 0;
-  ads().ShowInterstitialsAds(counting(shown));
+  ads().show_interstitial(counting(shown));
   EXPECT_EQ(trace.count("ads", "show"), 2) << "30.5 s after the last show";
   EXPECT_EQ(shown, 0) << "pending until the ad has ended";
   run_to(66.25, kDt);
@@ -149,7 +150,7 @@ TEST_F(AdsControllerTest, TheRealClockRunsWhileTheGameIsPaused) {
   game->world().set_time_scale(0.0F);
   run_to(31.0);
   int runs = 0;
-  ads().ShowInterstitialsAds(counting(runs));
+  ads().show_interstitial(counting(runs));
   EXPECT_EQ(trace.count("ads", "show"), 1);
   EXPECT_EQ(runs, 0);
 }
@@ -160,16 +161,16 @@ TEST_F(AdsControllerTest, NoAdsStoredStopsFullScreenAdsButNotTheBanner) {
   open(setup);
   run_to(40.0);
   EXPECT_TRUE(service().banner_visible());
-  EXPECT_EQ(service().banner_placement(), "TheBannerPlacement");
+  EXPECT_EQ(service().banner_placement(), strings::kPlacementBanner);
   EXPECT_EQ(trace.count("ads", "banner_position"), 1);
-  ASSERT_TRUE(service().is_ready("rewardedVideo"));
+  ASSERT_TRUE(service().is_ready(strings::kPlacementRewarded));
   trace.clear();
   int reward = 0;
-  ads().ShowRewardedVideoForAReward(counting(reward));
+  ads().show_rewarded_video(counting(reward));
   run_to(50.0);
   EXPECT_EQ(reward, 0);
   EXPECT_TRUE(trace.of("ads").empty()) << "a rewarded request does nothing at all";
-  EXPECT_TRUE(ads().isRewardedVideoReady()) << "the readiness answer ignores the switch";
+  EXPECT_TRUE(ads().is_rewarded_video_ready()) << "the readiness answer ignores the switch";
 }
 
 TEST_F(AdsControllerTest, WithoutTheActivationNothingStartsUntilInitAds) {
@@ -178,17 +179,17 @@ TEST_F(AdsControllerTest, WithoutTheActivationNothingStartsUntilInitAds) {
   EXPECT_EQ(trace.count("ads", "initialize"), 0);
   run_to(40.0);
   int before = 0;
-  ads().ShowInterstitialsAds(counting(before));
+  ads().show_interstitial(counting(before));
   EXPECT_EQ(before, 1);
   EXPECT_FALSE(service().banner_visible());
 
-  ads().InitAds();
+  ads().init_ads();
   EXPECT_EQ(trace.count("ads", "add_listener"), 1);
   EXPECT_EQ(trace.count("ads", "initialize"), 1);
   run_to(42.0);
   EXPECT_TRUE(service().banner_visible());
   int after = 0;
-  ads().ShowInterstitialsAds(counting(after));
+  ads().show_interstitial(counting(after));
   EXPECT_EQ(after, 0);
   EXPECT_EQ(trace.count("ads", "show"), 1);
   run_to(48.0);
@@ -199,7 +200,7 @@ TEST_F(AdsControllerTest, TestModeStoresTheActivationAndStartsTheServiceInTestMo
   AdsStart setup = unchecked();
   setup.testing = true;
   open(setup);
-  EXPECT_EQ(trace.writes("CHECKED_STs"), std::vector<int>{1});
+  EXPECT_EQ(trace.writes(strings::kKeyCheckedAdsState), std::vector<int>{1});
   EXPECT_TRUE(service().initialized());
   EXPECT_TRUE(service().test_mode());
   const auto init = trace.of("ads");
@@ -214,16 +215,16 @@ TEST_F(AdsControllerTest, AnEmptyCallbackIsServedTheSameWithNothingToRun) {
   const CompletionCallback empties[] = {nullptr, make_callback(std::function<void()>{})};
   for (const CompletionCallback& empty : empties) {
     open(AdsStart{});
-    ads().ShowInterstitialsAds(empty);  // not ready yet
-    EXPECT_EQ(trace.count("ads", "load", "video"), 1);
+    ads().show_interstitial(empty);  // not ready yet
+    EXPECT_EQ(trace.count("ads", "load", strings::kPlacementInterstitial), 1);
     run_to(40.0);
-    ads().ShowInterstitialsAds(empty);
+    ads().show_interstitial(empty);
     EXPECT_EQ(trace.count("ads", "show"), 1);
     run_to(46.0);
     EXPECT_EQ(trace.of("ad_report").back()["result"], "finished");
     // The controller is idle again: the next request is served as usual.
     int runs = 0;
-    ads().ShowInterstitialsAds(counting(runs));
+    ads().show_interstitial(counting(runs));
     EXPECT_EQ(runs, 1);
   }
 }
@@ -233,17 +234,17 @@ TEST_F(AdsControllerTest, SkippingTheInterstitialAfterNextLoadsTheNextLevelOnce)
   game->run(1);
   ASSERT_EQ(game->engine().scenes().active_build_index(), 1);
   run_to(40.0);
-  game->component<level::UIMANAGER>("Canvas").next();
+  game->component<level::UiManager>("Canvas").next_level();
   ASSERT_EQ(trace.count("ads", "show"), 1);
   game->run(30);
   EXPECT_EQ(game->engine().scenes().active_build_index(), 1) << "nothing moves while the ad shows";
-  EXPECT_TRUE(trace.writes("Level").empty());
+  EXPECT_TRUE(trace.writes(strings::kKeyLevel).empty());
   trace.clear();
   service().skip();
   run_to(50.0);
   EXPECT_EQ(trace.scenes(), std::vector<int>{2});
-  EXPECT_EQ(trace.writes("Level"), std::vector<int>{2});
-  EXPECT_EQ(trace.count("ads", "load", "video"), 1) << "a skipped interstitial is loaded again";
+  EXPECT_EQ(trace.writes(strings::kKeyLevel), std::vector<int>{2});
+  EXPECT_EQ(trace.count("ads", "load", strings::kPlacementInterstitial), 1) << "a skipped interstitial is loaded again";
   EXPECT_EQ(trace.of("ad_report").front()["result"], "skipped");
 }
 
@@ -267,20 +268,20 @@ TEST_F(AdsControllerTest, RewardedVideoRunsItsRewardOnlyWhenFinished) {
     run_to(2.0);
     trace.clear();
     int reward = 0;
-    ads().ShowRewardedVideoForAReward(counting(reward));
-    EXPECT_EQ(trace.count("ads", "show", "rewardedVideo"), 1) << c.name;
+    ads().show_rewarded_video(counting(reward));
+    EXPECT_EQ(trace.count("ads", "show", strings::kPlacementRewarded), 1) << c.name;
     if (c.skip) {
       service().skip();
     }
     run_to(9.0);
     EXPECT_EQ(reward, c.rewarded ? 1 : 0) << c.name;
-    EXPECT_EQ(trace.count("ads", "load", "rewardedVideo"), c.loads_after) << c.name;
+    EXPECT_EQ(trace.count("ads", "load", strings::kPlacementRewarded), c.loads_after) << c.name;
   }
   // Not ready: a load, and the reward never runs even once it has filled.
   open(AdsStart{});
   int reward = 0;
-  ads().ShowRewardedVideoForAReward(counting(reward));
-  EXPECT_EQ(trace.count("ads", "load", "rewardedVideo"), 1);
+  ads().show_rewarded_video(counting(reward));
+  EXPECT_EQ(trace.count("ads", "load", strings::kPlacementRewarded), 1);
   run_to(10.0);
   EXPECT_EQ(reward, 0);
 }
@@ -289,13 +290,13 @@ TEST_F(AdsControllerTest, AFinishedRewardedVideoRunsTheRewardThenThePendingInter
   open(AdsStart{});
   run_to(40.0);
   std::vector<std::string> order;
-  ads().ShowInterstitialsAds(make_callback([&] { order.emplace_back("after"); }));
+  ads().show_interstitial(make_callback([&] { order.emplace_back("after"); }));
   ASSERT_TRUE(service().showing());
   // The rewarded video cannot show over the interstitial, but its reward is kept for its report.
-  ads().ShowRewardedVideoForAReward(make_callback([&] { order.emplace_back("reward"); }));
+  ads().show_rewarded_video(make_callback([&] { order.emplace_back("reward"); }));
   game->run(1);
   EXPECT_TRUE(order.empty()) << "a failed rewarded show runs nothing";
-  ads().OnAdFinish("rewardedVideo", AdResult::Finished);
+  ads().on_ad_finish(strings::kPlacementRewarded, AdResult::Finished);
   EXPECT_EQ(order, (std::vector<std::string>{"reward", "after"}));
   run_to(46.0);
   EXPECT_EQ(order, (std::vector<std::string>{"reward", "after"})) << "both were cleared when they ran";
@@ -305,20 +306,20 @@ TEST_F(AdsControllerTest, ReportsForOtherPlacementsChangeNothing) {
   open(AdsStart{});
   run_to(40.0);
   int runs = 0;
-  ads().ShowInterstitialsAds(counting(runs));
+  ads().show_interstitial(counting(runs));
   trace.clear();
-  const std::pair<const char*, AdResult> reports[] = {{"TheBannerPlacement", AdResult::Finished},
+  const std::pair<const char*, AdResult> reports[] = {{strings::kPlacementBanner, AdResult::Finished},
                                                       {"Video", AdResult::Finished},
                                                       {"VIDEO", AdResult::Skipped},
                                                       {"rewardedvideo", AdResult::Failed},
                                                       {"somewhere", AdResult::Skipped}};
   for (const auto& [placement, result] : reports) {
-    ads().OnAdFinish(placement, result);
+    ads().on_ad_finish(placement, result);
   }
   EXPECT_EQ(runs, 0);
   EXPECT_TRUE(trace.of("ads").empty()) << "and nothing is loaded";
-  ads().OnAdReady("video");
-  ads().OnAdStart("video");
+  ads().on_ad_ready(strings::kPlacementInterstitial);
+  ads().on_ad_start(strings::kPlacementInterstitial);
   EXPECT_EQ(runs, 0);
   run_to(46.0);
   EXPECT_EQ(runs, 1) << "the interstitial's own report still runs it";
@@ -329,9 +330,9 @@ TEST_F(AdsControllerTest, ANewRequestReplacesAPendingCallbackWhichThenNeverRuns)
   run_to(40.0);
   int first = 0;
   int second = 0;
-  ads().ShowInterstitialsAds(counting(first));
+  ads().show_interstitial(counting(first));
   ASSERT_TRUE(service().showing());
-  ads().ShowInterstitialsAds(counting(second));
+  ads().show_interstitial(counting(second));
   EXPECT_EQ(second, 1) << "the used-up interstitial is not ready: at once";
   run_to(50.0);
   EXPECT_EQ(first, 0);
@@ -345,25 +346,25 @@ TEST_F(AdsControllerTest, AnErrorIsLoggedAsAWarningAndChangesNothing) {
   game->run(70);
   EXPECT_EQ(game->log_count("the ad network is asleep"), 3) << "one per placement that failed to fill";
   int runs = 0;
-  ads().ShowInterstitialsAds(counting(runs));
+  ads().show_interstitial(counting(runs));
   EXPECT_EQ(runs, 1);
 }
 
 TEST_F(AdsControllerTest, ASecondCopyInALaterSceneRemovesItselfAndRequestsReachTheFirst) {
   open(AdsStart{});
-  AdsController* first = AdsController::instance.get();
+  AdsController* first = AdsController::instance(game->world()).get();
   game->engine().scenes().load_scene(1);
   game->run(1);
   // Before it goes, the copy starts advertising once more: it registers and initialises again.
   EXPECT_EQ(trace.count("ads", "initialize"), 2);
   game->run(1);
-  EXPECT_EQ(AdsController::instance.get(), first);
+  EXPECT_EQ(AdsController::instance(game->world()).get(), first);
   EXPECT_EQ(game->world().find("More Ads"), nullptr);
   EXPECT_NE(game->world().find("Ads"), nullptr) << "the first copy survived the load";
   EXPECT_EQ(service().listener_count(), 1U);
   run_to(40.0);
   int runs = 0;
-  AdsController::instance->ShowInterstitialsAds(counting(runs));
+  AdsController::instance(game->world())->show_interstitial(counting(runs));
   EXPECT_EQ(trace.count("ads", "show"), 1);
   run_to(46.0);
   EXPECT_EQ(runs, 1);
@@ -384,7 +385,7 @@ TEST_F(AdsControllerTest, ACopyOnItsWayOutDoesNotEchoTheServicesReports) {
   const auto copy = std::find_if(objects.begin(), objects.end(), [](const auto& o) { return o->name() == "More Ads"; });
   ASSERT_NE(copy, objects.end());
   ASSERT_TRUE((*copy)->marked_for_destruction());
-  service().load("video");
+  service().load(strings::kPlacementInterstitial);
   game->run(1);
   EXPECT_EQ(game->log_count("no fill today"), before + 1);
   EXPECT_EQ(game->world().find("More Ads"), nullptr);

@@ -11,6 +11,7 @@
 #include "platform/web/web_system.hpp"
 #include "service_fixture.hpp"
 #include "services/ads_controller.hpp"
+#include "services/game_strings.hpp"
 #include "tiny_http_server.hpp"
 
 namespace glide::testing {
@@ -73,7 +74,7 @@ class AdsStateTest : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
   }
-  [[nodiscard]] bool activated() { return game->store().has_key("CHECKED_STs"); }
+  [[nodiscard]] bool activated() { return game->store().has_key(strings::kKeyCheckedAdsState); }
 
   std::unique_ptr<FixtureAssets> assets;
   std::unique_ptr<Game> game;
@@ -138,7 +139,7 @@ TEST_F(AdsStateTest, OnlyAnExactAcceptedAnswerOrAFailedFetchActivatesAdvertising
     const int store = first_line(lines, [](const auto& l) { return l["event"] == "store"; });
     if (c.activates) {
       EXPECT_EQ(trace.count("ads", "initialize"), 1) << c.name;
-      EXPECT_EQ(trace.writes("CHECKED_STs"), std::vector<int>{1}) << c.name;
+      EXPECT_EQ(trace.writes(strings::kKeyCheckedAdsState), std::vector<int>{1}) << c.name;
       EXPECT_LT(init, store) << c.name << ": advertising starts, then the activation is stored";
       EXPECT_TRUE(AdService::of(game->world())->initialized()) << c.name;
     } else {
@@ -176,7 +177,7 @@ TEST_F(AdsStateTest, AStoredActivationSendsNoRequest) {
     new_device({{"00-start.json", start_scene(server.url("/state"), testing)}});
     game = std::make_unique<Game>(assets->root(), assets->data());
     if (!testing) {
-      game->store().set_int("CHECKED_STs", 1);
+      game->store().set_int(strings::kKeyCheckedAdsState, 1);
     }
     trace.clear();
     trace.attach(game->world());
@@ -196,10 +197,10 @@ TEST_F(AdsStateTest, TheAnswerIsHandledAfterALevelLoadByTheSurvivingCopy) {
   game->run(1);
   ASSERT_EQ(game->engine().scenes().active_build_index(), 1) << "loaded before any poll of the request";
   ASSERT_TRUE(trace.of("http").empty());
-  AdsStateController* survivor = AdsStateController::instance.get();
+  AdsStateController* survivor = AdsStateController::instance(game->world()).get();
   ASSERT_NE(survivor, nullptr);
   ASSERT_TRUE(run_until_answered());
-  EXPECT_EQ(AdsStateController::instance.get(), survivor);
+  EXPECT_EQ(AdsStateController::instance(game->world()).get(), survivor);
   EXPECT_EQ(trace.count("ads", "initialize"), 1);
   EXPECT_TRUE(activated());
 }
@@ -212,7 +213,7 @@ TEST_F(AdsStateTest, ALaterCopyRemovesItselfAndItsRequestGoesWithIt) {
   launch();
   ASSERT_TRUE(run_until_answered());
   ASSERT_FALSE(activated());
-  AdsStateController* first = AdsStateController::instance.get();
+  AdsStateController* first = AdsStateController::instance(game->world()).get();
   // What is in flight in the middle of each frame, after start-up and before the removals.
   std::size_t in_flight = 0;
   game->engine().loop().on(platform::FramePhase::Animate,
@@ -222,7 +223,7 @@ TEST_F(AdsStateTest, ALaterCopyRemovesItselfAndItsRequestGoesWithIt) {
   game->run(1);  // the copy starts, sends its request and is removed at the end of the frame
   EXPECT_EQ(in_flight, 1U) << "the copy still asks when the key is absent";
   EXPECT_EQ(game->world().system<platform::WebSystem>()->active_count(), 0U) << "and its request went with it";
-  EXPECT_EQ(AdsStateController::instance.get(), first);
+  EXPECT_EQ(AdsStateController::instance(game->world()).get(), first);
   EXPECT_EQ(game->world().find("More Services"), nullptr);
   EXPECT_NE(game->world().find("Services"), nullptr);
   run_a_while();
@@ -234,8 +235,6 @@ TEST_F(AdsStateTest, ALaterCopyRemovesItselfAndItsRequestGoesWithIt) {
 TEST(AdsStateCut, AnAnswerCutToExactlyTrueIsStillNotPermission) {
   // A cap of four bytes keeps "true" of "trueish": the kept text matches, the answer does not.
   TinyHttpServer server({{"/state", webtest::unsized("trueish")}});
-  AdsStateController::reset_class_state();
-  AdsController::reset_class_state();
   platform::World world;
   world.log().set_quiet(true);
   auto& store = world.add_system(std::make_unique<platform::KeyValueStore>(world, ""));
@@ -246,7 +245,7 @@ TEST(AdsStateCut, AnAnswerCutToExactlyTrueIsStillNotPermission) {
   loop.on(platform::FramePhase::Clock, [&web](double) { web.poll(); });
   platform::GameObject& services = world.create_object("Services");
   services.add_component<AdsController>();
-  services.add_component<AdsStateController>().stateLink = server.url("/state");
+  services.add_component<AdsStateController>().state_link = server.url("/state");
   bool answered = false;
   world.trace().set_listener([&](const nlohmann::json& line) { answered = answered || line["event"] == "http"; });
   for (int frame = 0; frame < 2500 && !answered; ++frame) {
@@ -255,10 +254,8 @@ TEST(AdsStateCut, AnAnswerCutToExactlyTrueIsStillNotPermission) {
   }
   ASSERT_TRUE(answered);
   EXPECT_TRUE(loop.run_frame(1.0 / 60.0).ok());
-  EXPECT_FALSE(store.has_key("CHECKED_STs"));
+  EXPECT_FALSE(store.has_key(strings::kKeyCheckedAdsState));
   EXPECT_FALSE(ads.initialized());
-  AdsStateController::reset_class_state();
-  AdsController::reset_class_state();
 }
 
 }  // namespace

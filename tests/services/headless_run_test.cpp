@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "service_fixture.hpp"
+#include "services/game_strings.hpp"
 #include "tiny_http_server.hpp"
 
 namespace glide::testing {
@@ -49,11 +50,11 @@ std::string level_scene() {
     for (auto& child : object["children"]) {
       if (child["name"] == "Title") {
         // A braced list of one object would be taken for the object itself by some compilers.
-        child["children"] = nlohmann::json::array({button("TitleButton", "title")});
+        child["children"] = nlohmann::json::array({button(strings::kButtonTitle, "title")});
       } else if (child["name"] == "Complete") {
-        child["children"].push_back(button("NextButton", "next"));
+        child["children"].push_back(button(strings::kButtonNext, "next"));
       } else if (child["name"] == "Failed") {
-        child["children"].push_back(button("RetryButton", "retry"));
+        child["children"].push_back(button(strings::kButtonRetry, "retry"));
       }
     }
   }
@@ -146,16 +147,16 @@ TEST_F(HeadlessRunTest, AFreshInstallPlaysLevelOneToTheEndAndNextLoadsLevelTwo) 
       R"([{"frame": 5, "tap": "TitleButton"}, {"after": "LC", "frames": 30, "tap": "NextButton"}])");
   ASSERT_EQ(run(900, script), 0);
   EXPECT_EQ(scenes(), (std::vector<int>{0, 1, 2}));
-  const std::uint64_t lc = frame_of_log("LC");
+  const std::uint64_t lc = frame_of_log(strings::kLogLevelComplete);
   ASSERT_GT(lc, 5U) << "level 1 was played to its end";
-  const auto level = lines("store", "key", "Level");
+  const auto level = lines("store", "key", strings::kKeyLevel);
   ASSERT_EQ(level.size(), 1U);
   EXPECT_EQ(level[0]["value"], 2);
   // The tap's release clicks in the input phase of frame lc + 31; what the click writes carries
   // that frame's number, and the load ends that frame.
   EXPECT_EQ(level[0]["frame"], lc + 31) << "within 30 s of the start: the callback runs at once";
   EXPECT_EQ(lines("scene", "index", 2).front()["frame"], lc + 31);
-  EXPECT_EQ(lines("store", "key", "CHECKED_STs").size(), 1U) << "the failed fetch activated advertising";
+  EXPECT_EQ(lines("store", "key", strings::kKeyCheckedAdsState).size(), 1U) << "the failed fetch activated advertising";
 
   // The next start of the app resumes at level 2.
   ASSERT_EQ(run(5, nlohmann::json::array()), 0);
@@ -181,10 +182,10 @@ TEST_F(HeadlessRunTest, NothingMovesBehindTheTitlePageNotEvenInTheLevelsFirstFra
     const auto paused = lines("time_scale", "value", 0.0);
     ASSERT_FALSE(paused.empty());
     EXPECT_EQ(paused.front()["frame"], c.level_frame) << "paused by the level's start-up";
-    for (const char* marker : {"LC", "111"}) {
+    for (const char* marker : {strings::kLogLevelComplete, strings::kLogLanding}) {
       EXPECT_GE(frame_of_log(marker), kTap) << marker << " before the title button";
     }
-    EXPECT_EQ(frame_of_log("LC"), kTap) << "the tap's own frame moves the rider";
+    EXPECT_EQ(frame_of_log(strings::kLogLevelComplete), kTap) << "the tap's own frame moves the rider";
     // The click is handled in the input phase of the release's frame; what it writes carries
     // that frame's number like everything else the frame does.
     const auto resumed = lines("time_scale", "value", 1.0);
@@ -213,17 +214,17 @@ TEST_F(HeadlessRunTest, AnInterstitialAfterNextIsSkippedByItsControlAndTheLevelL
   // Play starts after 30 s of real time, so the interstitial at the level's end is shown.
   make_device(false);
   ASSERT_EQ(run(2700, nlohmann::json::parse(R"([{"frame": 1900, "tap": "TitleButton"}])")), 0);
-  const std::uint64_t lc = frame_of_log("LC");
+  const std::uint64_t lc = frame_of_log(strings::kLogLevelComplete);
   ASSERT_GT(lc, 1900U);
 
   make_device(false);
   nlohmann::json script = nlohmann::json::array();
-  script.push_back({{"frame", 1900}, {"tap", "TitleButton"}});
-  script.push_back({{"frame", lc + 30}, {"tap", "NextButton"}});
-  script.push_back({{"frame", lc + 60}, {"tap", "NextButton"}});  // under the ad: must not click
+  script.push_back({{"frame", 1900}, {"tap", strings::kButtonTitle}});
+  script.push_back({{"frame", lc + 30}, {"tap", strings::kButtonNext}});
+  script.push_back({{"frame", lc + 60}, {"tap", strings::kButtonNext}});  // under the ad: must not click
   script.push_back({{"frame", lc + 90}, {"tap", "AdSkipButton"}});
   ASSERT_EQ(run(static_cast<int>(lc) + 150, script), 0);
-  EXPECT_EQ(frame_of_log("LC"), lc) << "the run is reproducible";
+  EXPECT_EQ(frame_of_log(strings::kLogLevelComplete), lc) << "the run is reproducible";
   const auto shows = lines("ads", "call", "show");
   ASSERT_EQ(shows.size(), 1U);
   EXPECT_EQ(shows[0]["frame"], lc + 31) << "the release's frame, in which the click is handled";
@@ -234,7 +235,7 @@ TEST_F(HeadlessRunTest, AnInterstitialAfterNextIsSkippedByItsControlAndTheLevelL
   // delivers the report.
   EXPECT_EQ(finish[0]["frame"], lc + 91);
   EXPECT_EQ(scenes(), (std::vector<int>{0, 1, 2}));
-  const auto level = lines("store", "key", "Level");
+  const auto level = lines("store", "key", strings::kKeyLevel);
   ASSERT_EQ(level.size(), 1U);
   EXPECT_EQ(level[0]["frame"], lc + 91);
 }

@@ -6,11 +6,12 @@
 #include "platform/sdk/ad_service.hpp"
 #include "service_fixture.hpp"
 #include "services/ads_controller.hpp"
+#include "services/game_strings.hpp"
 
 namespace glide::testing {
 namespace {
 
-using level::UIMANAGER;
+using level::UiManager;
 
 /// The start-up scene: the ads controller and the stored-level loader.
 const char* const kStartScene = R"({"objects": [
@@ -45,10 +46,10 @@ class LevelProgressTest : public ::testing::Test {
     game.reset();
     game = std::make_unique<Game>(assets->root(), assets->data());
     if (activated) {
-      game->store().set_int("CHECKED_STs", 1);
+      game->store().set_int(strings::kKeyCheckedAdsState, 1);
     }
     if (stored_level != 0) {
-      game->store().set_int("Level", stored_level);
+      game->store().set_int(strings::kKeyLevel, stored_level);
     }
     trace.clear();
     trace.attach(game->world());
@@ -62,7 +63,7 @@ class LevelProgressTest : public ::testing::Test {
     }
   }
   [[nodiscard]] int active() { return game->engine().scenes().active_build_index(); }
-  UIMANAGER& ui() { return game->component<UIMANAGER>("Canvas"); }
+  UiManager& ui() { return game->component<UiManager>("Canvas"); }
   [[nodiscard]] int shows() const { return trace.count("ads", "show"); }
 
   std::unique_ptr<FixtureAssets> assets;
@@ -73,9 +74,9 @@ class LevelProgressTest : public ::testing::Test {
 TEST_F(LevelProgressTest, AFreshInstallStartsAtLevelOneMovesOnWithNextAndResumesThere) {
   launch();
   EXPECT_EQ(trace.scenes(), (std::vector<int>{0, 1}));
-  EXPECT_FALSE(game->store().has_key("Level")) << "the default is not written back";
-  ui().next();
-  EXPECT_EQ(trace.writes("Level"), std::vector<int>{2}) << "no interstitial yet: the callback runs at once";
+  EXPECT_FALSE(game->store().has_key(strings::kKeyLevel)) << "the default is not written back";
+  ui().next_level();
+  EXPECT_EQ(trace.writes(strings::kKeyLevel), std::vector<int>{2}) << "no interstitial yet: the callback runs at once";
   game->run(1);
   EXPECT_EQ(active(), 2);
   launch();
@@ -93,14 +94,14 @@ TEST_F(LevelProgressTest, TheStartUpLoaderResumesTheStoredLevelOrLevelOne) {
     new_device();
     launch(0, false, c.stored);
     EXPECT_EQ(active(), c.loaded) << "stored " << c.stored;
-    EXPECT_TRUE(trace.writes("Level").empty()) << "stored " << c.stored << ": the key is left as it is";
-    EXPECT_EQ(game->store().get_int("Level", 0), c.stored);
+    EXPECT_TRUE(trace.writes(strings::kKeyLevel).empty()) << "stored " << c.stored << ": the key is left as it is";
+    EXPECT_EQ(game->store().get_int(strings::kKeyLevel, 0), c.stored);
     const bool warned =
         game->log_count("stored level " + std::to_string(c.stored) + " names no level; starting at level 1") == 1;
     EXPECT_EQ(warned, c.warns) << "stored " << c.stored;
   }
   // Build index 0 is the start-up scene itself, not a level.
-  game->store().set_int("Level", 0);
+  game->store().set_int(strings::kKeyLevel, 0);
   launch();
   EXPECT_EQ(active(), 1);
 }
@@ -110,9 +111,9 @@ TEST_F(LevelProgressTest, TheStoredLevelAndTheLoadedSceneAreWorkedOutApart) {
   // Level 4 is in this build, so the stored 3 moves on by one.
   new_device({1, 2, 3, 4, 7, 8});
   launch(7, false, 3);
-  ui().next();
+  ui().next_level();
   game->run(1);
-  EXPECT_EQ(trace.writes("Level"), std::vector<int>{4});
+  EXPECT_EQ(trace.writes(strings::kKeyLevel), std::vector<int>{4});
   EXPECT_EQ(active(), 8);
   EXPECT_EQ(game->log_count("no ads controller; moving on without an interstitial"), 1);
 }
@@ -140,10 +141,10 @@ TEST_F(LevelProgressTest, WhereTheStoredLevelPlusOneNamesNoLevelNextStoresTheLev
     new_device(c.levels);
     launch(c.scene, false, c.stored);
     for (int i = 0; i < c.nexts; ++i) {
-      ui().next();
+      ui().next_level();
       game->run(1);
     }
-    EXPECT_EQ(trace.writes("Level"), c.writes);
+    EXPECT_EQ(trace.writes(strings::kKeyLevel), c.writes);
     std::vector<int> loaded = trace.scenes();
     if (!loaded.empty() && loaded.front() == 0) {
       loaded.erase(loaded.begin());
@@ -156,16 +157,16 @@ TEST_F(LevelProgressTest, WhereTheStoredLevelPlusOneNamesNoLevelNextStoresTheLev
 
 TEST_F(LevelProgressTest, PastTheLastLevelTheLevelsGoRound) {
   launch(8, false, 8);
-  ui().next();
+  ui().next_level();
   game->run(1);
-  EXPECT_EQ(trace.writes("Level"), std::vector<int>{1});
+  EXPECT_EQ(trace.writes(strings::kKeyLevel), std::vector<int>{1});
   EXPECT_EQ(active(), 1);
 }
 
 TEST_F(LevelProgressTest, RetryReloadsTheLevelAndChangesNoKey) {
   launch(0, false, 3);
   trace.clear();
-  ui().retry();
+  ui().retry_level();
   game->run(1);
   EXPECT_EQ(trace.scenes(), std::vector<int>{3});
   EXPECT_TRUE(trace.of("store").empty());
@@ -174,16 +175,16 @@ TEST_F(LevelProgressTest, RetryReloadsTheLevelAndChangesNoKey) {
 TEST_F(LevelProgressTest, LeavingWaitsForTheInterstitialAndTheCallbacksOutliveTheLevel) {
   launch(0, true);
   run_to(40.0);
-  ui().next();
+  ui().next_level();
   ASSERT_EQ(shows(), 1);
-  EXPECT_TRUE(trace.writes("Level").empty()) << "nothing is written while the ad shows";
+  EXPECT_TRUE(trace.writes(strings::kKeyLevel).empty()) << "nothing is written while the ad shows";
   run_to(46.0);
-  EXPECT_EQ(trace.writes("Level"), std::vector<int>{2});
+  EXPECT_EQ(trace.writes(strings::kKeyLevel), std::vector<int>{2});
   EXPECT_EQ(active(), 2);
   // The same callback object is handed over again from the next level's screen manager.
-  const services::CompletionCallback first = UIMANAGER::LoadNextLevel;
-  ui().next();
-  EXPECT_EQ(UIMANAGER::LoadNextLevel, first);
+  const services::CompletionCallback first = UiManager::shared_callbacks(game->world()).load_next_level;
+  ui().next_level();
+  EXPECT_EQ(UiManager::shared_callbacks(game->world()).load_next_level, first);
   game->run(1);
   EXPECT_EQ(active(), 3);
 }
@@ -200,17 +201,17 @@ TEST_F(LevelProgressTest, FailureAdsAreAskedForFromTheSixthCallUntilTheCallbackR
     launch(0, true);
     run_to(40.0);
     for (std::size_t i = 0; i + 1 < c.calls.size(); ++i) {
-      c.calls[i] == 'F' ? ui().AdsFail() : ui().AdsFailS();
+      c.calls[i] == 'F' ? ui().count_fail_ad() : ui().count_fail_ad_second();
     }
-    EXPECT_EQ(trace.writes("LevelFailads"), (std::vector<int>{1, 2, 3, 4, 5})) << c.name;
+    EXPECT_EQ(trace.writes(strings::kKeyFailAds), (std::vector<int>{1, 2, 3, 4, 5})) << c.name;
     EXPECT_EQ(shows(), 0) << c.name;
-    c.calls.back() == 'F' ? ui().AdsFail() : ui().AdsFailS();
-    EXPECT_EQ(game->store().get_int("LevelFailads"), 6) << c.name << ": pending while the ad shows";
+    c.calls.back() == 'F' ? ui().count_fail_ad() : ui().count_fail_ad_second();
+    EXPECT_EQ(game->store().get_int(strings::kKeyFailAds), 6) << c.name << ": pending while the ad shows";
     EXPECT_EQ(shows(), 1) << c.name;
-    EXPECT_EQ(UIMANAGER::ResetFailAdsCount != nullptr, c.plain_callback) << c.name;
-    EXPECT_EQ(UIMANAGER::ResetFailAdsCountS != nullptr, !c.plain_callback) << c.name;
+    EXPECT_EQ(UiManager::shared_callbacks(game->world()).reset_fail_ads != nullptr, c.plain_callback) << c.name;
+    EXPECT_EQ(UiManager::shared_callbacks(game->world()).reset_fail_ads_second != nullptr, !c.plain_callback) << c.name;
     run_to(46.0);
-    EXPECT_EQ(trace.writes("LevelFailads"), (std::vector<int>{1, 2, 3, 4, 5, 6, 0})) << c.name;
+    EXPECT_EQ(trace.writes(strings::kKeyFailAds), (std::vector<int>{1, 2, 3, 4, 5, 6, 0})) << c.name;
     EXPECT_EQ(active(), 1) << c.name << ": no scene load";
   }
 }
@@ -218,40 +219,41 @@ TEST_F(LevelProgressTest, FailureAdsAreAskedForFromTheSixthCallUntilTheCallbackR
 TEST_F(LevelProgressTest, WhereTheCallbackRunsAtOnceTheCountGoesStraightBackToZero) {
   launch();
   for (int i = 0; i < 6; ++i) {
-    ui().AdsFail();
+    ui().count_fail_ad();
   }
-  EXPECT_EQ(trace.writes("LevelFailads"), (std::vector<int>{1, 2, 3, 4, 5, 6, 0}));
+  EXPECT_EQ(trace.writes(strings::kKeyFailAds), (std::vector<int>{1, 2, 3, 4, 5, 6, 0}));
 }
 
 TEST_F(LevelProgressTest, TheFailureCountSurvivesARestart) {
   launch(0, true);
   for (int i = 0; i < 4; ++i) {
-    ui().AdsFail();
+    ui().count_fail_ad();
   }
   launch(0, true);
   run_to(40.0);
-  ui().AdsFail();
+  ui().count_fail_ad();
   EXPECT_EQ(shows(), 0);
-  ui().AdsFail();
+  ui().count_fail_ad();
   EXPECT_EQ(shows(), 1) << "the second call after the restart is the sixth";
-  EXPECT_EQ(trace.writes("LevelFailads"), (std::vector<int>{5, 6}));
+  EXPECT_EQ(trace.writes(strings::kKeyFailAds), (std::vector<int>{5, 6}));
 }
 
 TEST_F(LevelProgressTest, ACallbackThatNeverRunsLeavesTheCountAndTheNextCallAsksAgain) {
   launch(0, true);
   run_to(40.0);
   for (int i = 0; i < 6; ++i) {
-    ui().AdsFail();
+    ui().count_fail_ad();
   }
   ASSERT_EQ(shows(), 1);
   trace.clear();
   // The ad has not reported its end yet; the next failure hands the callback over once more.
-  ui().AdsFail();
-  EXPECT_EQ(trace.writes("LevelFailads").front(), 7);
-  EXPECT_EQ(trace.count("ads", "load", "video"), 1) << "asked again: the used-up ad is reloaded";
-  EXPECT_EQ(trace.writes("LevelFailads"), (std::vector<int>{7, 0})) << "that handover ran at once";
+  ui().count_fail_ad();
+  EXPECT_EQ(trace.writes(strings::kKeyFailAds).front(), 7);
+  EXPECT_EQ(trace.count("ads", "load", strings::kPlacementInterstitial), 1)
+      << "asked again: the used-up ad is reloaded";
+  EXPECT_EQ(trace.writes(strings::kKeyFailAds), (std::vector<int>{7, 0})) << "that handover ran at once";
   run_to(46.0);
-  EXPECT_EQ(trace.writes("LevelFailads"), (std::vector<int>{7, 0})) << "the replaced handover never runs";
+  EXPECT_EQ(trace.writes(strings::kKeyFailAds), (std::vector<int>{7, 0})) << "the replaced handover never runs";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "level/ui_manager.hpp"
 #include "service_fixture.hpp"
+#include "services/game_strings.hpp"
 #include "store_lock.hpp"
 
 namespace glide::testing {
@@ -42,7 +43,7 @@ TEST(LockedStore, ALevelFinishedWhileTheStoreIsLockedIsStoredOnceTheLockGoes) {
   {
     // A device that has played before: the store file exists, level 1 reached.
     Game first(assets.root(), assets.data());
-    first.store().set_int("Level", 1);
+    first.store().set_int(strings::kKeyLevel, 1);
   }
   StoreLock lock(file.string());
   ASSERT_TRUE(lock.held()) << lock.answer();
@@ -54,19 +55,19 @@ TEST(LockedStore, ALevelFinishedWhileTheStoreIsLockedIsStoredOnceTheLockGoes) {
   game.run(1);
   ASSERT_EQ(game.engine().scenes().active_build_index(), 1);
   game.run(1);  // the level's start-up pauses it behind the title page
-  game.component<level::UIMANAGER>("Canvas").title();
-  for (int frame = 0; frame < 600 && game.log_count("LC") == 0; ++frame) {
+  game.component<level::UiManager>("Canvas").close_title();
+  for (int frame = 0; frame < 600 && game.log_count(strings::kLogLevelComplete) == 0; ++frame) {
     game.run(1);
   }
-  ASSERT_EQ(game.log_count("LC"), 1) << "the level was ridden to its end";
-  game.component<level::UIMANAGER>("Canvas").next();
+  ASSERT_EQ(game.log_count(strings::kLogLevelComplete), 1) << "the level was ridden to its end";
+  game.component<level::UiManager>("Canvas").next_level();
   game.run(1);
   ASSERT_EQ(game.engine().scenes().active_build_index(), 2) << "the next level loads all the same";
 
   // Held back: the game reads its own value, the file and the trace do not have it.
   game.run(30);
-  EXPECT_EQ(game.store().get_int("Level"), 2);
-  EXPECT_TRUE(trace.writes("Level").empty()) << "no store event before the value is committed";
+  EXPECT_EQ(game.store().get_int(strings::kKeyLevel), 2);
+  EXPECT_TRUE(trace.writes(strings::kKeyLevel).empty()) << "no store event before the value is committed";
   EXPECT_EQ(level_in_file(file), 1);
   int locked_warnings = 0;
   for (const auto& line : game.world().log().lines()) {
@@ -77,7 +78,7 @@ TEST(LockedStore, ALevelFinishedWhileTheStoreIsLockedIsStoredOnceTheLockGoes) {
   lock.release();
   game.run(1);
   const std::uint64_t released_frame = game.world().time().frame();
-  EXPECT_EQ(trace.writes("Level"), std::vector<int>{2});
+  EXPECT_EQ(trace.writes(strings::kKeyLevel), std::vector<int>{2});
   ASSERT_EQ(trace.of("store").size(), 1U);
   EXPECT_EQ(trace.of("store")[0]["frame"], released_frame) << "traced in the frame that committed it";
   EXPECT_EQ(level_in_file(file), 2);

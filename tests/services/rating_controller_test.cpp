@@ -49,40 +49,41 @@ TEST_F(RatingTest, RequestsEveryRatingFreqthLevelEnd) {
   for (const Case& c : cases) {
     open(c.freq);
     for (std::size_t i = 0; i < 4; ++i) {
-      RatingController::instance->ShowRatingDialog();
+      RatingController::instance(game->world())->show_rating_dialog();
       EXPECT_EQ(requests, c.requests_after_each[i]) << "freq " << c.freq << " call " << i + 1;
-      EXPECT_EQ(RatingCounter::requestCount, c.count_after_each[i]) << "freq " << c.freq << " call " << i + 1;
+      EXPECT_EQ(RatingCounter::of(game->world()).request_count, c.count_after_each[i])
+          << "freq " << c.freq << " call " << i + 1;
     }
   }
 }
 
 TEST_F(RatingTest, ButtonRequestsAtOnceAndLeavesTheCount) {
   open(2);
-  RatingController::instance->ShowRatingDialog();
-  RatingController::instance->RatingBtnClicked();
+  RatingController::instance(game->world())->show_rating_dialog();
+  RatingController::instance(game->world())->rating_button_clicked();
   EXPECT_EQ(requests, 1);
-  EXPECT_EQ(RatingCounter::requestCount, 1);
-  RatingController::instance->ShowRatingDialog();
+  EXPECT_EQ(RatingCounter::of(game->world()).request_count, 1);
+  RatingController::instance(game->world())->show_rating_dialog();
   EXPECT_EQ(requests, 2);
 }
 
 TEST_F(RatingTest, ALaterCopyRemovesItselfAndTheFirstFrequencyHolds) {
   open(2, 5);
-  RatingController* first = RatingController::instance.get();
+  RatingController* first = RatingController::instance(game->world()).get();
   game->world().system<platform::SceneManager>()->load_scene(1);
   game->run(2);
-  EXPECT_EQ(RatingController::instance.get(), first);
+  EXPECT_EQ(RatingController::instance(game->world()).get(), first);
   EXPECT_EQ(game->world().find_objects_of_type<RatingController>().size(), 1U);
-  RatingController::instance->ShowRatingDialog();
-  RatingController::instance->ShowRatingDialog();
+  RatingController::instance(game->world())->show_rating_dialog();
+  RatingController::instance(game->world())->show_rating_dialog();
   EXPECT_EQ(requests, 1) << "the first copy's frequency of 2 applies";
 }
 
 TEST_F(RatingTest, ARestartCountsFromZero) {
   open(2);
-  RatingController::instance->ShowRatingDialog();
+  RatingController::instance(game->world())->show_rating_dialog();
   open(2);
-  RatingController::instance->ShowRatingDialog();
+  RatingController::instance(game->world())->show_rating_dialog();
   EXPECT_EQ(requests, 0);
 }
 

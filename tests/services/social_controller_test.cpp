@@ -5,6 +5,7 @@
 #include "level/ui_manager.hpp"
 #include "platform/sdk/social_sdk.hpp"
 #include "service_fixture.hpp"
+#include "services/game_strings.hpp"
 
 namespace glide::testing {
 namespace {
@@ -79,7 +80,7 @@ TEST_F(SocialControllerTest, AFailedStartUpWritesOnlyTheFailureLine) {
   EXPECT_EQ(trace.calls("social"), std::vector<std::string>{"initialize"}) << "not asked again";
   const auto& lines = game->world().log().lines();
   ASSERT_EQ(lines.size(), 1U);
-  EXPECT_EQ(lines[0].text, "Failed to Initialize the Talvessa SDK");
+  EXPECT_EQ(lines[0].text, strings::kLogSocialInitFailed);
   EXPECT_EQ(lines[0].level, platform::LogLevel::Info);
 }
 
@@ -89,7 +90,7 @@ TEST_F(SocialControllerTest, TheSdkHidingTheGameStopsTimeEvenMidRide) {
   options.sdk.social.show_frame = 200;
   open(options, level_with_social());
   game->run(1);
-  game->component<level::UIMANAGER>("Canvas").title();
+  game->component<level::UiManager>("Canvas").close_title();
   game->run(118);  // frame 119
   EXPECT_FLOAT_EQ(time_scale(), 1.0F);
   game->run(1);  // frame 120

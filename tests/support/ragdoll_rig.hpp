@@ -44,7 +44,7 @@ constexpr float kBoneHingeMax = 130.0F;
 inline const std::vector<BoneLayout>& skeleton() {
   using S = BoneShape;
   using L = BoneLink;
-  static const std::vector<BoneLayout> bones = {
+  static const std::vector<BoneLayout> kBones = {
       {"Hips", -1, {0, 1.0F, 0}, S::Box, {0.3F, 0.2F, 0.2F}, {}, L::None, {}, {}},
       {"Spine", 0, {0, 0.25F, 0}, S::Box, {0.3F, 0.3F, 0.2F}, {}, L::Cone, {0, -0.15F, 0}, {0, 1, 0}},
       {"Head", 1, {0, 0.3F, 0}, S::Sphere, {0.12F, 0, 0}, {0, 0.05F, 0}, L::Cone, {0, -0.08F, 0}, {0, 1, 0}},
@@ -57,7 +57,7 @@ inline const std::vector<BoneLayout>& skeleton() {
       {"ThighR", 0, {0.1F, -0.1F, 0}, S::Capsule, {0.07F, 0.4F, 0}, {0, -0.2F, 0}, L::Cone, {}, {0, -1, 0}},
       {"ShinR", 9, {0, -0.4F, 0}, S::Capsule, {0.06F, 0.4F, 0}, {0, -0.2F, 0}, L::Hinge, {}, {1, 0, 0}},
   };
-  return bones;
+  return kBones;
 }
 
 /// What differs between the places that build the ragdoll.

@@ -5,7 +5,10 @@
 
 namespace glide::platform {
 
-GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)), transform_(*this) {}
+GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)), transform_(*this) {
+  join(world.object_table());
+  transform_.join(world.object_table());
+}
 
 GameObject::~GameObject() {
   // Components go first, newest first, so a component may still look at the ones before it.
@@ -17,6 +20,7 @@ GameObject::~GameObject() {
 Component& GameObject::attach(std::unique_ptr<Component> component, const TypeInfo& type) {
   component->owner_ = this;
   component->type_ = &type;
+  component->join(world_->object_table());
   Component& ref = *component;
   components_.push_back(std::move(component));
   return ref;

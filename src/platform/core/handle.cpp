@@ -2,12 +2,7 @@
 
 namespace glide::platform {
 
-ObjectRegistry& ObjectRegistry::instance() {
-  static ObjectRegistry registry;
-  return registry;
-}
-
-std::uint32_t ObjectRegistry::add(Object* object) {
+std::uint32_t ObjectTable::add(Object* object) {
   if (!free_.empty()) {
     const std::uint32_t index = free_.back();
     free_.pop_back();
@@ -18,7 +13,7 @@ std::uint32_t ObjectRegistry::add(Object* object) {
   return static_cast<std::uint32_t>(slots_.size() - 1);
 }
 
-void ObjectRegistry::remove(std::uint32_t index) {
+void ObjectTable::remove(std::uint32_t index) {
   Slot& slot = slots_[index];
   slot.object = nullptr;
   // Skip 0 so that a default handle (generation 0) never matches a slot.

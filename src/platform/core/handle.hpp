@@ -9,12 +9,10 @@ namespace glide::platform {
 
 class Object;
 
-/// Process-wide table of live objects; a slot's generation changes when its object dies.
-class ObjectRegistry {
+/// One world's table of live objects; a slot's generation changes when its object dies. Each
+/// world owns its own, so a handle made in one world never resolves in another.
+class ObjectTable {
  public:
-  /// The one registry of the process.
-  static ObjectRegistry& instance();
-
   /// Registers a live object and returns its slot.
   std::uint32_t add(Object* object);
   /// Frees a slot; every handle to it tests empty from now on.
@@ -39,22 +37,37 @@ class ObjectRegistry {
   std::vector<std::uint32_t> free_;
 };
 
-/// Base of everything a handle can point at: scene objects and components.
+/// Base of everything a handle can point at: scene objects, their transforms and components.
+/// An object is reachable through handles once it has joined its world's table (a scene object
+/// and its transform when made, a component when attached); before that, handles to it are empty.
 class Object {
  public:
-  Object() : slot_(ObjectRegistry::instance().add(this)) {}
+  Object() = default;
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
   Object(Object&&) = delete;
   Object& operator=(Object&&) = delete;
-  virtual ~Object() { ObjectRegistry::instance().remove(slot_); }
+  virtual ~Object() {
+    if (table_ != nullptr) {
+      table_->remove(slot_);
+    }
+  }
 
-  /// Slot in the registry.
+  /// Enters a world's table, once; called by the object model as the object joins its world.
+  void join(ObjectTable& table) {
+    assert(table_ == nullptr && "an object joins one world's table, once");
+    table_ = &table;
+    slot_ = table.add(this);
+  }
+  /// The table of the world this object lives in; null until it joins one.
+  [[nodiscard]] const ObjectTable* table() const { return table_; }
+  /// Slot in the table.
   [[nodiscard]] std::uint32_t slot() const { return slot_; }
-  /// Generation of the slot while this object lives.
-  [[nodiscard]] std::uint32_t generation() const { return ObjectRegistry::instance().generation(slot_); }
+  /// Generation of the slot while this object lives (0 before it joins a table).
+  [[nodiscard]] std::uint32_t generation() const { return table_ != nullptr ? table_->generation(slot_) : 0; }
 
  private:
+  ObjectTable* table_ = nullptr;
   std::uint32_t slot_ = 0;
 };
 
@@ -65,7 +78,8 @@ class Handle {
   Handle() = default;
   /// Handle to a live object (null gives an empty handle).
   Handle(const T* target) {  // NOLINT(google-explicit-constructor): handles stand in for pointers
-    if (target != nullptr) {
+    if (target != nullptr && target->table() != nullptr) {
+      table_ = target->table();
       index_ = target->slot();
       generation_ = target->generation();
     }
@@ -73,11 +87,11 @@ class Handle {
 
   /// The target, or null once it is gone.
   [[nodiscard]] T* get() const {
-    if (generation_ == 0) {
+    if (table_ == nullptr) {
       return nullptr;
     }
     // The generation check makes the downcast safe: the slot still holds the object we stored.
-    return static_cast<T*>(ObjectRegistry::instance().get(index_, generation_));
+    return static_cast<T*>(table_->get(index_, generation_));
   }
   /// True while the target lives.
   explicit operator bool() const { return get() != nullptr; }
@@ -90,10 +104,12 @@ class Handle {
   }
   T& operator*() const { return *operator->(); }
   friend bool operator==(const Handle& a, const Handle& b) {
-    return a.index_ == b.index_ && a.generation_ == b.generation_;
+    return a.table_ == b.table_ && a.index_ == b.index_ && a.generation_ == b.generation_;
   }
 
  private:
+  /// The world's table the target lives in; a handle never outlives its world.
+  const ObjectTable* table_ = nullptr;
   std::uint32_t index_ = 0;
   std::uint32_t generation_ = 0;
 };

@@ -319,14 +319,6 @@ class TypeRegistry {
       defaults(world);
     }
   }
-  /// Registers a function that puts a type's class-wide state back as it is when the game starts.
-  void add_class_reset(const std::string& key, std::function<void()> reset) { resets_[key] = std::move(reset); }
-  /// Puts every registered class-wide state back (each run of the game starts from it).
-  void reset_class_state() const {
-    for (const auto& [key, reset] : resets_) {
-      reset();
-    }
-  }
   /// The handler of a settings block, null when the key is unknown.
   [[nodiscard]] const SettingsHandler* settings(std::string_view key) const {
     auto it = settings_.find(key);
@@ -337,7 +329,6 @@ class TypeRegistry {
   std::map<std::string, const TypeInfo*, std::less<>> types_;
   std::map<std::string, SettingsHandler, std::less<>> settings_;
   std::map<std::string, std::function<void(World&)>, std::less<>> setting_defaults_;
-  std::map<std::string, std::function<void()>, std::less<>> resets_;
 };
 
 }  // namespace glide::platform

@@ -21,7 +21,7 @@ std::string kind_name() {
 /// The tables of component type T, built once from `T::kTypeName` and `T::describe`.
 template <class T>
 const TypeInfo& type_of() {
-  static const TypeInfo info = [] {
+  static const TypeInfo kInfo = [] {
     TypeInfo i;
     i.name = T::kTypeName;
     i.add = [](GameObject& o) -> Component& { return o.attach(std::make_unique<T>(), type_of<T>()); };
@@ -43,7 +43,7 @@ const TypeInfo& type_of() {
     }
     return i;
   }();
-  return info;
+  return kInfo;
 }
 
 template <class T>

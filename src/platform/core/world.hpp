@@ -70,6 +70,8 @@ class World {
   /// Removes every object except those marked to survive scene loads (and their children).
   void unload_scene_objects();
 
+  /// The table that this world's handles resolve through.
+  [[nodiscard]] ObjectTable& object_table() { return object_table_; }
   /// Objects in scene order (creation order).
   [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
   /// First object with this name or path "A/B/C", null when none.
@@ -99,6 +101,17 @@ class World {
     auto it = systems_.find(std::type_index(typeid(S)));
     return it == systems_.end() ? nullptr : static_cast<S*>(it->second.get());
   }
+  /// This world's one T, made on first use: what the game keeps once per run (a class's single
+  /// instance, the callbacks its copies share, a counter). A new world starts every T afresh.
+  template <class T>
+  [[nodiscard]] T& shared() {
+    std::unique_ptr<SharedState>& slot = shared_[std::type_index(typeid(T))];
+    if (!slot) {
+      slot = std::make_unique<SharedHolder<T>>();
+    }
+    return static_cast<SharedHolder<T>&>(*slot).value;
+  }
+
   /// Adds (or replaces) the subsystem of type S.
   template <class S>
   S& add_system(std::unique_ptr<S> s) {
@@ -147,6 +160,19 @@ class World {
   void register_component(Component& component);
   void resume(std::size_t index);
 
+  struct SharedState {
+    SharedState() = default;
+    virtual ~SharedState() = default;
+    SharedState(const SharedState&) = delete;
+    SharedState& operator=(const SharedState&) = delete;
+    SharedState(SharedState&&) = delete;
+    SharedState& operator=(SharedState&&) = delete;
+  };
+  template <class T>
+  struct SharedHolder final : SharedState {
+    T value{};
+  };
+
   struct RoutineEntry {
     Handle<Component> owner;
     Routine::handle_type handle;
@@ -157,6 +183,8 @@ class World {
     double due = 0.0;
   };
 
+  // First, so that it outlives every object and every handle the world holds.
+  ObjectTable object_table_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> pending_start_;
   std::vector<Component*> update_list_;
@@ -165,6 +193,7 @@ class World {
   std::vector<RoutineEntry> routines_;
   std::vector<CallEntry> calls_;
   std::map<std::type_index, std::unique_ptr<System>> systems_;
+  std::map<std::type_index, std::unique_ptr<SharedState>> shared_;
   std::vector<std::type_index> system_order_;
   std::vector<ContactEvent> contact_buffer_;
   Time time_;

@@ -70,12 +70,12 @@ gl::FrameView frame_view(World& world, const Camera& camera, glm::ivec2 drawable
 // in again, which measured as half the frame time here. Keep freed memory for reuse instead.
 void keep_freed_memory() {
 #if defined(__GLIBC__)
-  static const bool once = [] {
+  static const bool kOnce = [] {
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
     return true;
   }();
-  (void)once;
+  (void)kOnce;
 #endif
 }
 

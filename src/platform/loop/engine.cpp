@@ -55,8 +55,6 @@ Engine::Engine(const EngineOptions& options, std::unique_ptr<Trace> trace) : wor
   w.random().seed(options.seed);
   register_platform_types();
   AnimationLibrary::set_asset_root(options.assets);
-  // Each engine is one run of the game: class-wide fields start as they do at app start.
-  TypeRegistry::global().reset_class_state();
 
   input_ = &w.add_system(std::make_unique<InputState>());
   input_->set_screen_size(options.screen);

@@ -11,8 +11,8 @@ namespace {
 
 /// What a moved-from request answers.
 const WebTransfer& nothing() {
-  static const WebTransfer empty;
-  return empty;
+  static const WebTransfer kEmpty;
+  return kEmpty;
 }
 
 /// Ends a transfer that never reached the network.

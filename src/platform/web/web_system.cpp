@@ -55,6 +55,7 @@ struct WebSystem::Impl {
 
     // main thread
     std::shared_ptr<WebTransfer> transfer;
+    std::uint64_t sent_in_frame = 0;  ///< an answer is handed over no earlier than the next frame
   };
 
   WebSystemOptions options;
@@ -264,6 +265,7 @@ void WebSystem::start(const std::shared_ptr<WebTransfer>& transfer) {
   job->url = transfer->url;
   job->owner = impl_.get();
   job->transfer = transfer;
+  job->sent_in_frame = world_->time().frame();
   transfer->system = this;
   impl_->jobs.push_back(job);
   {
@@ -302,7 +304,13 @@ void WebSystem::poll() {
   {
     std::lock_guard lock(s.mutex);
     std::size_t budget = s.options.bytes_per_poll;
+    const std::uint64_t frame = world_->time().frame();
     for (const auto& job : s.jobs) {
+      if (job->sent_in_frame == frame) {
+        // A request sent by this frame's start-ups could already be answered by a fast server;
+        // its waiting routine resumes in a later frame, whatever the network's speed.
+        continue;
+      }
       std::string& body = job->transfer->body;
       const std::size_t take = std::min(job->received.size(), budget);
       if (take == job->received.size()) {

@@ -55,6 +55,55 @@ TEST_F(ObjectModelTest, HandleTestsEmptyOnlyOnceTheTargetIsRemoved) {
   EXPECT_EQ(Handle<GameObject>(&again).get(), &again);
 }
 
+TEST(TwoWorldsTest, HandlesResolveOnlyInTheirOwnWorld) {
+  World first;
+  World second;
+  // The first object of each world takes the same slot and generation of its own table.
+  GameObject& a = first.create_object("A");
+  GameObject& b = second.create_object("B");
+  Plain& pa = a.add_component<Plain>();
+  Plain& pb = b.add_component<Plain>();
+  const Handle<GameObject> ha = &a;
+  const Handle<GameObject> hb = &b;
+  const Handle<Plain> hpa = &pa;
+  ASSERT_EQ(a.slot(), b.slot());
+  ASSERT_EQ(a.generation(), b.generation());
+  EXPECT_EQ(ha.get(), &a);
+  EXPECT_EQ(hb.get(), &b);
+  EXPECT_EQ(hpa.get(), &pa);
+  EXPECT_EQ(Handle<Plain>(&pb).get(), &pb);
+  EXPECT_FALSE(ha == hb) << "same slot, different worlds";
+  // Removing an object in one world leaves the other's handles alone.
+  first.destroy(a);
+  first.flush_destroyed();
+  EXPECT_TRUE(ha.empty());
+  EXPECT_TRUE(hpa.empty());
+  EXPECT_EQ(hb.get(), &b);
+  // The freed slot, reused in the first world, is not reachable through the second's handle.
+  GameObject& again = first.create_object("Again");
+  EXPECT_EQ(again.slot(), b.slot());
+  EXPECT_EQ(hb.get(), &b);
+  EXPECT_TRUE(ha.empty());
+}
+
+TEST(TwoWorldsTest, AComponentOnNoObjectHasNoHandle) {
+  // Made to ask what it is, never attached: nothing can reach it.
+  const Plain loose;
+  EXPECT_TRUE(Handle<Plain>(&loose).empty());
+}
+
+TEST(TwoWorldsTest, SharedStateIsOnePerWorld) {
+  struct Counter {
+    int count = 0;
+  };
+  World first;
+  World second;
+  first.shared<Counter>().count = 3;
+  EXPECT_EQ(&first.shared<Counter>(), &first.shared<Counter>()) << "made once, then the same";
+  EXPECT_EQ(first.shared<Counter>().count, 3);
+  EXPECT_EQ(second.shared<Counter>().count, 0) << "a new world starts afresh";
+}
+
 TEST_F(ObjectModelTest, HookDetectionSeesOnlyOverrides) {
   EXPECT_TRUE(type_of<Probe>().hooks.awake);
   EXPECT_FALSE(type_of<Probe>().hooks.update);

@@ -39,15 +39,15 @@ class RecordingListener final : public Component, public AdListener {
 class AdServiceTest : public ::testing::Test {
  protected:
   void make_service(AdServiceOptions options) {
-    ads_ = &world_.add_system(std::make_unique<AdService>(world_, std::move(options)));
+    ads = &world.add_system(std::make_unique<AdService>(world, std::move(options)));
   }
   void SetUp() override {
-    world_.log().set_quiet(true);
-    world_.trace().set_listener([this](const nlohmann::json& line) {
+    world.log().set_quiet(true);
+    world.trace().set_listener([this](const nlohmann::json& line) {
       if (line["event"] == "ads" || line["event"] == "ad_report") {
         nlohmann::json copy = line;
         copy.erase("frame");
-        trace_.push_back(copy);
+        trace.push_back(copy);
       }
     });
     AdServiceOptions options;
@@ -57,55 +57,55 @@ class AdServiceTest : public ::testing::Test {
   }
 
   RecordingListener& listener(const std::string& name) {
-    auto& l = world_.create_object(name).add_component<RecordingListener>();
-    l.log = &reports_;
-    ads_->add_listener(l);
+    auto& l = world.create_object(name).add_component<RecordingListener>();
+    l.log = &reports;
+    ads->add_listener(l);
     return l;
   }
 
   /// Ticks like the frame loop: `frames` frames of 1/60 s.
   void frames(int n) {
     for (int i = 0; i < n; ++i) {
-      ads_->tick(1.0 / 60.0);
+      ads->tick(1.0 / 60.0);
     }
   }
-  std::vector<std::string> take_reports() { return std::exchange(reports_, {}); }
+  std::vector<std::string> take_reports() { return std::exchange(reports, {}); }
 
-  World world_;
-  AdService* ads_ = nullptr;
-  std::vector<std::string> reports_;
-  std::vector<nlohmann::json> trace_;
+  World world;
+  AdService* ads = nullptr;
+  std::vector<std::string> reports;
+  std::vector<nlohmann::json> trace;
 };
 
 TEST_F(AdServiceTest, PlacementsFillAfterTheDelayOnceInitialized) {
   listener("A");
   frames(120);
-  EXPECT_FALSE(ads_->is_ready());  // nothing loads before initialisation
-  ads_->initialize("1234567", true);
-  EXPECT_TRUE(ads_->initialized());
-  EXPECT_TRUE(ads_->test_mode());
+  EXPECT_FALSE(ads->is_ready());  // nothing loads before initialisation
+  ads->initialize("1234567", true);
+  EXPECT_TRUE(ads->initialized());
+  EXPECT_TRUE(ads->test_mode());
   frames(59);
-  EXPECT_FALSE(ads_->is_ready());
+  EXPECT_FALSE(ads->is_ready());
   EXPECT_TRUE(take_reports().empty());
   frames(1);  // 60 steps of 1/60 add up to a hair under 1 in floating point; still due now
-  EXPECT_TRUE(ads_->is_ready());
-  EXPECT_TRUE(ads_->is_ready(AdService::kRewardedPlacement));
-  EXPECT_TRUE(ads_->is_ready(AdService::kBannerPlacement));
-  EXPECT_FALSE(ads_->is_ready("nonexistent"));
+  EXPECT_TRUE(ads->is_ready());
+  EXPECT_TRUE(ads->is_ready(AdService::kRewardedPlacement));
+  EXPECT_TRUE(ads->is_ready(AdService::kBannerPlacement));
+  EXPECT_FALSE(ads->is_ready("nonexistent"));
   EXPECT_EQ(take_reports(),
             (std::vector<std::string>{"A: ready video", "A: ready rewardedVideo", "A: ready TheBannerPlacement"}));
 }
 
 TEST_F(AdServiceTest, CallsAndReportsAreTracedAsTheRunnersExpect) {
   listener("A");
-  ads_->initialize("1234567", false);
-  ads_->load(AdService::kDefaultPlacement);
+  ads->initialize("1234567", false);
+  ads->load(AdService::kDefaultPlacement);
   frames(60);
-  ads_->set_banner_position(BannerPosition::BottomCenter);
-  ads_->show_banner(AdService::kBannerPlacement);
-  ads_->show();
+  ads->set_banner_position(BannerPosition::BottomCenter);
+  ads->show_banner(AdService::kBannerPlacement);
+  ads->show();
   frames(1);
-  ads_->skip();
+  ads->skip();
   frames(1);
   using nlohmann::json;
   const std::vector<json> expected = {
@@ -121,36 +121,36 @@ TEST_F(AdServiceTest, CallsAndReportsAreTracedAsTheRunnersExpect) {
       {{"event", "ad_report"}, {"kind", "start"}, {"placement", "video"}},
       {{"event", "ad_report"}, {"kind", "finish"}, {"placement", "video"}, {"result", "skipped"}},
   };
-  ASSERT_EQ(trace_.size(), expected.size());
+  ASSERT_EQ(trace.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(trace_[i], expected[i]) << "line " << i;
+    EXPECT_EQ(trace[i], expected[i]) << "line " << i;
   }
 }
 
 TEST_F(AdServiceTest, AShownAdCoversTheGameForItsDurationThenFinishes) {
   listener("A");
-  ads_->initialize("g", false);
+  ads->initialize("g", false);
   frames(60);
   take_reports();
-  ads_->show();
-  EXPECT_TRUE(ads_->showing());  // drawn from this frame on
-  EXPECT_EQ(ads_->showing_placement(), "video");
-  EXPECT_FALSE(ads_->is_ready());  // used up
+  ads->show();
+  EXPECT_TRUE(ads->showing());  // drawn from this frame on
+  EXPECT_EQ(ads->showing_placement(), "video");
+  EXPECT_FALSE(ads->is_ready());  // used up
   frames(1);
   EXPECT_EQ(take_reports(), (std::vector<std::string>{"A: start video"}));
-  EXPECT_NEAR(ads_->time_left(), 5.0 - 1.0 / 60.0, 1e-9);
+  EXPECT_NEAR(ads->time_left(), 5.0 - 1.0 / 60.0, 1e-9);
   frames(298);
-  EXPECT_TRUE(ads_->showing());
+  EXPECT_TRUE(ads->showing());
   EXPECT_TRUE(take_reports().empty());
   frames(1);
-  EXPECT_FALSE(ads_->showing());
+  EXPECT_FALSE(ads->showing());
   EXPECT_EQ(take_reports(), (std::vector<std::string>{"A: finish video finished"}));
   // A shown placement fills again only when asked to.
   frames(120);
-  EXPECT_FALSE(ads_->is_ready());
-  ads_->load("video");
+  EXPECT_FALSE(ads->is_ready());
+  ads->load("video");
   frames(60);
-  EXPECT_TRUE(ads_->is_ready());
+  EXPECT_TRUE(ads->is_ready());
 }
 
 TEST(AdCountdownTest, AFillAndAShownAdEndInTheFrameTheirTimeRunsOut) {
@@ -181,14 +181,14 @@ TEST(AdCountdownTest, AFillAndAShownAdEndInTheFrameTheirTimeRunsOut) {
 
 TEST_F(AdServiceTest, TheSkipControlEndsTheAdSkipped) {
   listener("A");
-  ads_->initialize("g", false);
+  ads->initialize("g", false);
   frames(60);
-  ads_->show(AdService::kRewardedPlacement);
+  ads->show(AdService::kRewardedPlacement);
   frames(30);
   take_reports();
-  ads_->skip();
-  EXPECT_FALSE(ads_->showing());
-  ads_->skip();  // nothing is showing: no second report
+  ads->skip();
+  EXPECT_FALSE(ads->showing());
+  ads->skip();  // nothing is showing: no second report
   frames(1);
   EXPECT_EQ(take_reports(), (std::vector<std::string>{"A: finish rewardedVideo skipped"}));
 }
@@ -212,17 +212,17 @@ TEST_F(AdServiceTest, AForcedResultDecidesHowEveryAdEnds) {
     options.duration = 2.0;
     make_service(options);
     listener("A");
-    ads_->initialize("g", false);
+    ads->initialize("g", false);
     frames(60);
     take_reports();
-    ads_->show();
-    EXPECT_EQ(ads_->showing(), c.forced != AdResult::Failed);
+    ads->show();
+    EXPECT_EQ(ads->showing(), c.forced != AdResult::Failed);
     frames(10);
     if (c.press_skip) {
-      ads_->skip();
+      ads->skip();
     }
     frames(200);
-    EXPECT_FALSE(ads_->showing());
+    EXPECT_FALSE(ads->showing());
     EXPECT_EQ(take_reports(), c.reports);
   }
 }
@@ -232,14 +232,14 @@ TEST_F(AdServiceTest, WithNoFillNothingEverBecomesReady) {
   options.no_fill = true;
   make_service(options);
   listener("A");
-  ads_->initialize("g", false);
+  ads->initialize("g", false);
   frames(600);
-  ads_->load("video");
+  ads->load("video");
   frames(600);
-  EXPECT_FALSE(ads_->is_ready());
-  EXPECT_FALSE(ads_->is_ready(AdService::kBannerPlacement));
+  EXPECT_FALSE(ads->is_ready());
+  EXPECT_FALSE(ads->is_ready(AdService::kBannerPlacement));
   EXPECT_TRUE(take_reports().empty());
-  ads_->show();
+  ads->show();
   frames(1);
   EXPECT_EQ(take_reports(),
             (std::vector<std::string>{"A: error placement 'video' is not ready", "A: finish video failed"}));
@@ -250,24 +250,24 @@ TEST_F(AdServiceTest, TheErrorOptionReportsItsMessageInsteadOfFilling) {
   options.error = "invalid game id";
   make_service(options);
   listener("A");
-  ads_->initialize("g", false);
+  ads->initialize("g", false);
   frames(60);
-  EXPECT_FALSE(ads_->is_ready());
+  EXPECT_FALSE(ads->is_ready());
   EXPECT_EQ(take_reports(), (std::vector<std::string>{"A: error invalid game id", "A: error invalid game id",
                                                       "A: error invalid game id"}));
-  ads_->load("video");  // each attempt fails again
+  ads->load("video");  // each attempt fails again
   frames(60);
   EXPECT_EQ(take_reports(), (std::vector<std::string>{"A: error invalid game id"}));
 }
 
 TEST_F(AdServiceTest, ShowsThatCannotHappenEndFailedWithAReason) {
   listener("A");
-  ads_->initialize("g", false);
+  ads->initialize("g", false);
   frames(60);
-  ads_->show("video");
-  ads_->show("rewardedVideo");              // another ad is on screen
-  ads_->show(AdService::kBannerPlacement);  // not a full-screen placement
-  ads_->show("nonexistent");
+  ads->show("video");
+  ads->show("rewardedVideo");              // another ad is on screen
+  ads->show(AdService::kBannerPlacement);  // not a full-screen placement
+  ads->show("nonexistent");
   take_reports();
   frames(1);
   EXPECT_EQ(take_reports(), (std::vector<std::string>{
@@ -279,34 +279,34 @@ TEST_F(AdServiceTest, ShowsThatCannotHappenEndFailedWithAReason) {
                                 "A: error no placement 'nonexistent' in this project",
                                 "A: finish nonexistent failed",
                             }));
-  EXPECT_EQ(ads_->showing_placement(), "video");
-  EXPECT_TRUE(ads_->is_ready("rewardedVideo"));  // a refused show uses nothing up
+  EXPECT_EQ(ads->showing_placement(), "video");
+  EXPECT_TRUE(ads->is_ready("rewardedVideo"));  // a refused show uses nothing up
 }
 
 TEST_F(AdServiceTest, ADestroyedListenerIsNeverCalled) {
   RecordingListener& first = listener("first");
   listener("second");
-  ads_->add_listener(first);  // registering again keeps one entry
-  ads_->initialize("g", false);
+  ads->add_listener(first);  // registering again keeps one entry
+  ads->initialize("g", false);
   frames(30);
-  world_.destroy(first.game_object());
-  world_.flush_destroyed();
-  EXPECT_EQ(ads_->listener_count(), 1U);
+  world.destroy(first.game_object());
+  world.flush_destroyed();
+  EXPECT_EQ(ads->listener_count(), 1U);
   frames(30);
   EXPECT_EQ(take_reports(), (std::vector<std::string>{"second: ready video", "second: ready rewardedVideo",
                                                       "second: ready TheBannerPlacement"}));
   // A newer object may take the destroyed one's registry slot; the old entry must not reach it.
-  auto& newcomer = world_.create_object("newcomer").add_component<RecordingListener>();
-  newcomer.log = &reports_;
-  ads_->load("nonexistent");
+  auto& newcomer = world.create_object("newcomer").add_component<RecordingListener>();
+  newcomer.log = &reports;
+  ads->load("nonexistent");
   frames(1);
   EXPECT_EQ(take_reports(), (std::vector<std::string>{"second: error no placement 'nonexistent' in this project"}));
 }
 
 TEST_F(AdServiceTest, AListenerThatMarkedItsObjectForDestructionStillHearsThisFrame) {
   RecordingListener& doomed = listener("doomed");
-  ads_->initialize("g", false);
-  world_.destroy(doomed.game_object());  // takes effect at the end of the frame
+  ads->initialize("g", false);
+  world.destroy(doomed.game_object());  // takes effect at the end of the frame
   frames(60);
   EXPECT_EQ(take_reports().size(), 3U);
 }
@@ -314,52 +314,52 @@ TEST_F(AdServiceTest, AListenerThatMarkedItsObjectForDestructionStillHearsThisFr
 TEST_F(AdServiceTest, ListenersMayCallBackAndMayThrow) {
   RecordingListener& a = listener("A");
   listener("B");
-  ads_->initialize("g", false);
+  ads->initialize("g", false);
   frames(60);
   int finishes = 0;
   a.on_finish = [&] {
     if (++finishes == 1) {
-      ads_->load("video");
-      ads_->show("rewardedVideo");  // reported on the next tick, not inside this one
+      ads->load("video");
+      ads->show("rewardedVideo");  // reported on the next tick, not inside this one
       throw std::runtime_error("listener bug");
     }
   };
-  ads_->show();
-  ads_->skip();
+  ads->show();
+  ads->skip();
   take_reports();
   frames(1);
   EXPECT_EQ(take_reports(), (std::vector<std::string>{"A: start video", "B: start video", "A: finish video skipped",
                                                       "B: finish video skipped"}));
-  EXPECT_EQ(world_.log().lines().size(), 1U);  // the throw became a warning
+  EXPECT_EQ(world.log().lines().size(), 1U);  // the throw became a warning
   frames(1);
   EXPECT_EQ(take_reports(), (std::vector<std::string>{"A: start rewardedVideo", "B: start rewardedVideo"}));
 }
 
 TEST_F(AdServiceTest, TheBannerShowsOnceItsPlacementHasFilled) {
-  ads_->set_banner_position(BannerPosition::BottomCenter);
-  ads_->show_banner(AdService::kBannerPlacement);  // before initialisation: waits
-  EXPECT_FALSE(ads_->banner_visible());
-  ads_->initialize("g", false);
+  ads->set_banner_position(BannerPosition::BottomCenter);
+  ads->show_banner(AdService::kBannerPlacement);  // before initialisation: waits
+  EXPECT_FALSE(ads->banner_visible());
+  ads->initialize("g", false);
   frames(59);
-  EXPECT_FALSE(ads_->banner_visible());
+  EXPECT_FALSE(ads->banner_visible());
   frames(1);
-  EXPECT_TRUE(ads_->banner_visible());
-  EXPECT_EQ(ads_->banner_placement(), AdService::kBannerPlacement);
-  EXPECT_EQ(ads_->banner_position(), BannerPosition::BottomCenter);
+  EXPECT_TRUE(ads->banner_visible());
+  EXPECT_EQ(ads->banner_placement(), AdService::kBannerPlacement);
+  EXPECT_EQ(ads->banner_position(), BannerPosition::BottomCenter);
   // A full-screen ad does not take the banner down.
-  ads_->show();
+  ads->show();
   frames(400);
-  EXPECT_TRUE(ads_->banner_visible());
+  EXPECT_TRUE(ads->banner_visible());
 }
 
 TEST_F(AdServiceTest, OnlyABannerPlacementShowsAsABanner) {
   listener("A");
-  ads_->initialize("g", false);
+  ads->initialize("g", false);
   frames(60);
   take_reports();
-  ads_->show_banner("video");
+  ads->show_banner("video");
   frames(1);
-  EXPECT_FALSE(ads_->banner_visible());
+  EXPECT_FALSE(ads->banner_visible());
   EXPECT_EQ(take_reports(), (std::vector<std::string>{"A: error placement 'video' is not a banner"}));
 }
 

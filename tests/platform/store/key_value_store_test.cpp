@@ -91,29 +91,29 @@ class StoreTest : public ::testing::Test {
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "glide-store-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    world_ = std::make_unique<World>();
-    world_->log().set_quiet(true);
+    dir = pattern;
+    current_world = std::make_unique<World>();
+    current_world->log().set_quiet(true);
   }
   void TearDown() override {
     std::error_code ec;
-    fs::remove_all(dir_, ec);
+    fs::remove_all(dir, ec);
   }
-  [[nodiscard]] std::string file() const { return dir_ + "/" + KeyValueStore::kFileName; }
+  [[nodiscard]] std::string file() const { return dir + "/" + KeyValueStore::kFileName; }
   /// A new world, as a new run of the game would have.
   World& restart() {
-    world_ = std::make_unique<World>();
-    world_->log().set_quiet(true);
-    return *world_;
+    current_world = std::make_unique<World>();
+    current_world->log().set_quiet(true);
+    return *current_world;
   }
 
-  std::string dir_;
-  std::unique_ptr<World> world_;
+  std::string dir;
+  std::unique_ptr<World> current_world;
 };
 
 TEST_F(StoreTest, ValuesAreKeptAcrossAReopen) {
   {
-    KeyValueStore store(*world_, file());
+    KeyValueStore store(*current_world, file());
     EXPECT_TRUE(store.persistent());
     EXPECT_FALSE(store.has_key("level"));
     EXPECT_EQ(store.get_int("level", 7), 7);
@@ -131,7 +131,7 @@ TEST_F(StoreTest, ValuesAreKeptAcrossAReopen) {
   EXPECT_EQ(store.get_int("min"), std::numeric_limits<std::int32_t>::min());
   EXPECT_EQ(store.get_int("max"), std::numeric_limits<std::int32_t>::max());
   EXPECT_FALSE(store.has_key("NO_ADS"));
-  EXPECT_EQ(warning_count(*world_), 0U);
+  EXPECT_EQ(warning_count(*current_world), 0U);
 }
 
 TEST_F(StoreTest, KeysAreDataNeverSql) {
@@ -141,7 +141,7 @@ TEST_F(StoreTest, KeysAreDataNeverSql) {
       "nul",  // must not collide with the key above
   };
   {
-    KeyValueStore store(*world_, file());
+    KeyValueStore store(*current_world, file());
     for (std::size_t i = 0; i < keys.size(); ++i) {
       store.set_int(keys[i], static_cast<std::int32_t>(100 + i));
     }
@@ -157,8 +157,8 @@ TEST_F(StoreTest, KeysAreDataNeverSql) {
 
 TEST_F(StoreTest, EveryWriteIsTraced) {
   std::vector<nlohmann::json> lines;
-  world_->trace().set_listener([&](const nlohmann::json& line) { lines.push_back(line); });
-  KeyValueStore store(*world_, file());
+  current_world->trace().set_listener([&](const nlohmann::json& line) { lines.push_back(line); });
+  KeyValueStore store(*current_world, file());
   store.set_int("CHECKED_STs", 1);
   store.set_int("level", 5);
   (void)store.get_int("level");  // reads are not traced
@@ -172,13 +172,13 @@ TEST_F(StoreTest, EveryWriteIsTraced) {
 }
 
 TEST_F(StoreTest, CreatedFilesAreOwnerOnly) {
-  const std::string data = dir_ + "/a/b/glidelane";
+  const std::string data = dir + "/a/b/glidelane";
   const std::string path = KeyValueStore::default_path(data);
   EXPECT_EQ(path, data + "/store.db");
   ::umask(022);
-  KeyValueStore store(*world_, path);
+  KeyValueStore store(*current_world, path);
   store.set_int("level", 1);
-  EXPECT_EQ(mode_of(dir_ + "/a"), 0700U);
+  EXPECT_EQ(mode_of(dir + "/a"), 0700U);
   EXPECT_EQ(mode_of(data), 0700U);
   EXPECT_EQ(mode_of(path), 0600U);
   // The write-ahead log holds the same data and must be as private.
@@ -198,17 +198,17 @@ TEST_P(CorruptStoreTest, IsSetAsideAndAFreshStoreReplacesIt) {
   const std::string& bytes = GetParam().bytes;
   write_bytes(file(), bytes);
   {
-    KeyValueStore store(*world_, file());
+    KeyValueStore store(*current_world, file());
     EXPECT_TRUE(store.persistent());
-    EXPECT_TRUE(any_warning_mentions(*world_, "'" + file() + "' is not a valid store"));
-    EXPECT_TRUE(any_warning_mentions(*world_, file() + ".corrupt-1"));
+    EXPECT_TRUE(any_warning_mentions(*current_world, "'" + file() + "' is not a valid store"));
+    EXPECT_TRUE(any_warning_mentions(*current_world, file() + ".corrupt-1"));
     EXPECT_FALSE(store.has_key("level"));
     store.set_int("level", 2);
   }
   EXPECT_EQ(read_bytes(file() + ".corrupt-1"), bytes);
   KeyValueStore store(restart(), file());
   EXPECT_EQ(store.get_int("level"), 2);
-  EXPECT_EQ(warning_count(*world_), 0U);
+  EXPECT_EQ(warning_count(*current_world), 0U);
 }
 
 std::string sqlite_header_then(const std::string& rest) {
@@ -237,8 +237,8 @@ TEST_F(StoreTest, ADatabaseOfAnotherShapeIsSetAside) {
   ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE kv (name TEXT, v REAL)", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(db);
-  KeyValueStore store(*world_, file());
-  EXPECT_TRUE(any_warning_mentions(*world_, "is not a valid store"));
+  KeyValueStore store(*current_world, file());
+  EXPECT_TRUE(any_warning_mentions(*current_world, "is not a valid store"));
   EXPECT_TRUE(fs::exists(file() + ".corrupt-1"));
   store.set_int("level", 9);
   EXPECT_EQ(store.get_int("level"), 9);
@@ -246,9 +246,9 @@ TEST_F(StoreTest, ADatabaseOfAnotherShapeIsSetAside) {
 
 TEST_F(StoreTest, EachSetAsideFileGetsItsOwnName) {
   write_bytes(file(), "first bad file, long enough to be read as a header .......................");
-  { KeyValueStore store(*world_, file()); }
+  { KeyValueStore store(*current_world, file()); }
   write_bytes(file(), "second bad file, long enough to be read as a header ......................");
-  { KeyValueStore store(*world_, file()); }
+  { KeyValueStore store(*current_world, file()); }
   EXPECT_EQ(read_bytes(file() + ".corrupt-1").substr(0, 5), "first");
   EXPECT_EQ(read_bytes(file() + ".corrupt-2").substr(0, 6), "second");
 }
@@ -263,9 +263,9 @@ TEST_F(StoreTest, AStoreLockedByAnotherProcessIsNotSetAside) {
                          nullptr, nullptr, nullptr),
             SQLITE_OK);
   {
-    KeyValueStore store(*world_, file());
+    KeyValueStore store(*current_world, file());
     EXPECT_FALSE(store.persistent());
-    EXPECT_TRUE(any_warning_mentions(*world_, "'" + file() + "' cannot be opened"));
+    EXPECT_TRUE(any_warning_mentions(*current_world, "'" + file() + "' cannot be opened"));
     store.set_int("level", 1);  // lands in memory, nothing crashes
     EXPECT_EQ(store.get_int("level"), 1);
   }
@@ -277,10 +277,10 @@ TEST_F(StoreTest, AStoreLockedByAnotherProcessIsNotSetAside) {
 }
 
 TEST_F(StoreTest, AStoreThatCannotBeOpenedFallsBackToMemory) {
-  write_bytes(dir_ + "/plain-file", "x");
-  fs::create_directories(dir_ + "/dir-in-the-way/store.db");
+  write_bytes(dir + "/plain-file", "x");
+  fs::create_directories(dir + "/dir-in-the-way/store.db");
   // Running as root defeats permission bits, so block the path with things no one can open.
-  for (const std::string& path : {dir_ + "/plain-file/glidelane/store.db", dir_ + "/dir-in-the-way/store.db"}) {
+  for (const std::string& path : {dir + "/plain-file/glidelane/store.db", dir + "/dir-in-the-way/store.db"}) {
     World& world = restart();
     KeyValueStore store(world, path);
     EXPECT_FALSE(store.persistent()) << path;
@@ -289,15 +289,15 @@ TEST_F(StoreTest, AStoreThatCannotBeOpenedFallsBackToMemory) {
     store.set_int("level", 3);
     EXPECT_EQ(store.get_int("level"), 3);
   }
-  EXPECT_EQ(read_bytes(dir_ + "/plain-file"), "x");
+  EXPECT_EQ(read_bytes(dir + "/plain-file"), "x");
 }
 
 TEST_F(StoreTest, AnEmptyPathIsAQuietStoreInMemory) {
-  KeyValueStore store(*world_, "");
+  KeyValueStore store(*current_world, "");
   EXPECT_FALSE(store.persistent());
   store.set_int("a", 1);
   EXPECT_EQ(store.get_int("a"), 1);
-  EXPECT_EQ(warning_count(*world_), 0U);
+  EXPECT_EQ(warning_count(*current_world), 0U);
 }
 
 /// Sets an environment variable for the length of a test.
@@ -402,7 +402,7 @@ TEST_F(StoreTest, AProcessKilledWhileWritingKeepsEveryAcknowledgedWrite) {
 
   KeyValueStore store(restart(), file());
   EXPECT_TRUE(store.persistent());
-  EXPECT_EQ(warning_count(*world_), 0U);
+  EXPECT_EQ(warning_count(*current_world), 0U);
   EXPECT_GE(store.get_int("last"), acknowledged);
   for (std::int32_t i = 1; i <= acknowledged; ++i) {
     ASSERT_EQ(store.get_int("k" + std::to_string(i), -1), i) << "acknowledged write " << i << " is lost";
@@ -423,8 +423,8 @@ using Writes = std::vector<std::pair<std::string, int>>;
 
 TEST_F(StoreTest, AWriteALockKeepsOutIsKeptInMemoryAndCommittedOnceTheLockGoes) {
   Writes stored;
-  watch_stores(*world_, stored);
-  KeyValueStore store(*world_, file());
+  watch_stores(*current_world, stored);
+  KeyValueStore store(*current_world, file());
   store.set_int("Level", 3);
   ASSERT_EQ(stored, (Writes{{"Level", 3}}));
 
@@ -443,8 +443,8 @@ TEST_F(StoreTest, AWriteALockKeepsOutIsKeptInMemoryAndCommittedOnceTheLockGoes) 
   EXPECT_EQ(stored.size(), 1U);
   EXPECT_EQ(value_in_file(file(), "Level"), 3);
   EXPECT_EQ(value_in_file(file(), "LevelFailads"), std::nullopt);
-  EXPECT_EQ(warning_count(*world_), 1U) << "one warning, not one per write or retry";
-  EXPECT_TRUE(any_warning_mentions(*world_, "store '" + file() + "' is locked by another program"));
+  EXPECT_EQ(warning_count(*current_world), 1U) << "one warning, not one per write or retry";
+  EXPECT_TRUE(any_warning_mentions(*current_world, "store '" + file() + "' is locked by another program"));
 
   lock.release();
   store.tick();
@@ -460,7 +460,7 @@ TEST_F(StoreTest, AWriteALockKeepsOutIsKeptInMemoryAndCommittedOnceTheLockGoes) 
   ASSERT_TRUE(again.held()) << again.answer();
   store.set_int("Level", 6);
   store.set_int("Level", 7);
-  EXPECT_EQ(warning_count(*world_), 2U);
+  EXPECT_EQ(warning_count(*current_world), 2U);
   again.release();
   store.set_int("CHECKED_STs", 1);  // the next write takes what was kept along
   EXPECT_EQ(stored, (Writes{{"Level", 3}, {"LevelFailads", 1}, {"Level", 5}, {"Level", 7}, {"CHECKED_STs", 1}}));
@@ -633,7 +633,7 @@ TEST_F(StoreTest, ADamagedStoreCarriesOverWhatItsTableStillHolds) {
     EXPECT_TRUE(read_bytes(file() + ".corrupt-1") == damaged) << "the damaged file is only read";
     EXPECT_FALSE(fs::exists(file() + ".corrupt-1-shm"));
     KeyValueStore again(restart(), file());
-    EXPECT_EQ(warning_count(*world_), 0U) << "the fresh store is sound";
+    EXPECT_EQ(warning_count(*current_world), 0U) << "the fresh store is sound";
     for (const auto& [key, value] : c.carried) {
       EXPECT_EQ(again.get_int(key), value) << key;
     }
@@ -675,7 +675,7 @@ TEST_F(StoreTest, AFolderTheGameMakesIsPrivateAndAnOpenOneItFindsIsReported) {
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string data = dir_ + "/case" + std::to_string(n++) + "/glidelane";
+    const std::string data = dir + "/case" + std::to_string(n++) + "/glidelane";
     if (c.existing) {
       fs::create_directories(data);
       ::chmod(data.c_str(), *c.existing);
@@ -693,7 +693,7 @@ TEST_F(StoreTest, AFolderTheGameMakesIsPrivateAndAnOpenOneItFindsIsReported) {
     ASSERT_EQ(::stat(data.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777U, c.mode_after);
     if (!c.existing) {
-      EXPECT_EQ(mode_of(dir_ + "/case" + std::to_string(n - 1)), 0700U) << "its parents too";
+      EXPECT_EQ(mode_of(dir + "/case" + std::to_string(n - 1)), 0700U) << "its parents too";
     }
     EXPECT_EQ(warnings_mentioning(world, "data folder '" + data + "' is writable by every user"), c.warned ? 1U : 0U);
     EXPECT_EQ(KeyValueStore(restart(), KeyValueStore::default_path(data)).get_int("Level"), 2);

@@ -46,12 +46,12 @@ class Fetcher final : public Component {
 class WebTest : public ::testing::Test {
  protected:
   explicit WebTest(WebSystemOptions options = {}) {
-    world_.log().set_quiet(true);
-    web_ = &world_.add_system(std::make_unique<WebSystem>(world_, options));
-    loop_.on(FramePhase::Clock, [this](double) { web_->poll(); });
-    world_.trace().set_listener([this](const nlohmann::json& line) {
+    world.log().set_quiet(true);
+    web = &world.add_system(std::make_unique<WebSystem>(world, options));
+    loop.on(FramePhase::Clock, [this](double) { web->poll(); });
+    world.trace().set_listener([this](const nlohmann::json& line) {
       if (line["event"] == "http") {
-        http_.push_back(line);
+        http.push_back(line);
       }
     });
   }
@@ -59,7 +59,7 @@ class WebTest : public ::testing::Test {
   /// Runs frames until `done` holds; false when it never did within a few seconds.
   bool run_until(const std::function<bool()>& done) {
     for (int frame = 0; frame < 5000; ++frame) {
-      EXPECT_TRUE(loop_.run_frame(1.0 / 60.0).ok());
+      EXPECT_TRUE(loop.run_frame(1.0 / 60.0).ok());
       if (done()) {
         return true;
       }
@@ -69,14 +69,14 @@ class WebTest : public ::testing::Test {
   }
 
   Fetcher& fetch(const std::string& url) {
-    Fetcher& f = world_.create_object("fetcher").add_component<Fetcher>();
+    Fetcher& f = world.create_object("fetcher").add_component<Fetcher>();
     f.start_routine(f.fetch(url));
     return f;
   }
 
   /// The trace line of the request for `url`, or null.
   const nlohmann::json* http_line(const std::string& url) const {
-    for (const auto& line : http_) {
+    for (const auto& line : http) {
       if (line["url"] == url) {
         return &line;
       }
@@ -84,10 +84,10 @@ class WebTest : public ::testing::Test {
     return nullptr;
   }
 
-  World world_;
-  FrameLoop loop_{world_};
-  WebSystem* web_ = nullptr;
-  std::vector<nlohmann::json> http_;
+  World world;
+  FrameLoop loop{world};
+  WebSystem* web = nullptr;
+  std::vector<nlohmann::json> http;
 };
 
 struct OutcomeCase {
@@ -147,8 +147,8 @@ TEST_F(WebTest, EachWayARequestCanEndIsReportedAndTraced) {
     // The wait ends in the frame whose poll saw the end, not a frame later.
     EXPECT_EQ((*line)["frame"], f.resumed_frame);
   }
-  EXPECT_EQ(http_.size(), cases.size());
-  EXPECT_EQ(web_->active_count(), 0U);
+  EXPECT_EQ(http.size(), cases.size());
+  EXPECT_EQ(web->active_count(), 0U);
 }
 
 TEST_F(WebTest, TheTransferRunsOffTheMainThreadAndTheAnswerWaitsForAPoll) {
@@ -161,7 +161,7 @@ TEST_F(WebTest, TheTransferRunsOffTheMainThreadAndTheAnswerWaitsForAPoll) {
   ASSERT_EQ(server.requests().size(), 1U);
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_FALSE(f.finished) << "the routine resumes only in a frame, on the main thread";
-  EXPECT_TRUE(http_.empty());
+  EXPECT_TRUE(http.empty());
   ASSERT_TRUE(run_until([&] { return f.finished; }));
   EXPECT_EQ(f.body, "true");
 }
@@ -186,41 +186,41 @@ TEST_F(WebTest, TheUrlIsSentUnchangedWithNothingAdded) {
 
 TEST_F(WebTest, ARequestDroppedWithItsRoutineStopsItsTransfer) {
   TinyHttpServer server({{"/slow", webtest::hanging()}});
-  GameObject& object = world_.create_object("holder");
+  GameObject& object = world.create_object("holder");
   Fetcher& f = object.add_component<Fetcher>();
   f.start_routine(f.fetch(server.url("/slow")));
   ASSERT_TRUE(run_until([&] { return !server.requests().empty(); }));
-  EXPECT_EQ(web_->active_count(), 1U);
-  world_.destroy(object);
-  EXPECT_TRUE(loop_.run_frame(1.0 / 60.0).ok());
-  EXPECT_EQ(web_->active_count(), 0U);
-  EXPECT_EQ(world_.routine_count(), 0U);
+  EXPECT_EQ(web->active_count(), 1U);
+  world.destroy(object);
+  EXPECT_TRUE(loop.run_frame(1.0 / 60.0).ok());
+  EXPECT_EQ(web->active_count(), 0U);
+  EXPECT_EQ(world.routine_count(), 0U);
   for (int i = 0; i < 5; ++i) {
-    EXPECT_TRUE(loop_.run_frame(1.0 / 60.0).ok());
+    EXPECT_TRUE(loop.run_frame(1.0 / 60.0).ok());
   }
-  EXPECT_TRUE(http_.empty());  // a dropped request never completes
+  EXPECT_TRUE(http.empty());  // a dropped request never completes
 }
 
 TEST_F(WebTest, ARequestDroppedDuringItsNameLookupIsCleanedUp) {
   {
     WebRequest request("http://glidelane-lookup.invalid/state.txt");
-    request.start(world_);
-    EXPECT_EQ(web_->active_count(), 1U);
+    request.start(world);
+    EXPECT_EQ(web->active_count(), 1U);
   }
-  EXPECT_EQ(web_->active_count(), 0U);
-  EXPECT_TRUE(loop_.run_frame(1.0 / 60.0).ok());
-  EXPECT_TRUE(http_.empty());
+  EXPECT_EQ(web->active_count(), 0U);
+  EXPECT_TRUE(loop.run_frame(1.0 / 60.0).ok());
+  EXPECT_TRUE(http.empty());
 }
 
 TEST_F(WebTest, AMovedRequestKeepsItsTransfer) {
   TinyHttpServer server({{"/true", webtest::answer(200, "true")}});
   WebRequest first(server.url("/true"));
-  first.start(world_);
+  first.start(world);
   WebRequest second = std::move(first);
-  EXPECT_EQ(web_->active_count(), 1U);
+  EXPECT_EQ(web->active_count(), 1U);
   ASSERT_TRUE(run_until([&] { return second.done(); }));
   EXPECT_EQ(second.text(), "true");
-  EXPECT_EQ(web_->active_count(), 0U);
+  EXPECT_EQ(web->active_count(), 0U);
 }
 
 TEST(WebWithoutSystem, ARequestEndsAsANetworkErrorWithAWarning) {
@@ -268,7 +268,7 @@ TEST_F(WebLimitsTest, ALargeBodyArrivesInBoundedPiecesOverSeveralFrames) {
   for (const char* target : {"/big", "/big-unsized"}) {
     SCOPED_TRACE(target);
     WebRequest request(server.url(target));
-    request.start(world_);
+    request.start(world);
     std::size_t before = 0;
     std::size_t largest_step = 0;
     int frames_with_data = 0;
@@ -310,9 +310,9 @@ TEST_F(WebLimitsTest, AnAnswerOverTheCapArrivesCutNotFailed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.target);
-    const std::size_t lines_before = world_.log().lines().size();
+    const std::size_t lines_before = world.log().lines().size();
     WebRequest request(server.url(c.target));
-    request.start(world_);
+    request.start(world);
     ASSERT_TRUE(run_until([&] { return request.done(); }));
     EXPECT_EQ(request.outcome(), c.outcome);
     EXPECT_EQ(request.status(), c.status);
@@ -321,12 +321,12 @@ TEST_F(WebLimitsTest, AnAnswerOverTheCapArrivesCutNotFailed) {
       EXPECT_NE(request.error().find("longer than 262144 bytes"), std::string::npos) << request.error();
       EXPECT_LE(request.text().size(), kCap);
       EXPECT_EQ(request.text(), huge.substr(0, request.text().size())) << "what is kept is the answer's start";
-      ASSERT_EQ(world_.log().lines().size(), lines_before + 1);
-      EXPECT_NE(world_.log().lines().back().text.find(server.url(c.target)), std::string::npos);
+      ASSERT_EQ(world.log().lines().size(), lines_before + 1);
+      EXPECT_NE(world.log().lines().back().text.find(server.url(c.target)), std::string::npos);
     } else {
       EXPECT_TRUE(request.text() == exact);
       EXPECT_TRUE(request.error().empty());
-      EXPECT_EQ(world_.log().lines().size(), lines_before);
+      EXPECT_EQ(world.log().lines().size(), lines_before);
     }
     const nlohmann::json* line = http_line(server.url(c.target));
     ASSERT_NE(line, nullptr);
@@ -366,7 +366,55 @@ TEST_F(WebTimeoutTest, ATransferStillRunningAtTheTotalTimeOutEndsAsANetworkError
       EXPECT_EQ(f.body, "true");
     }
   }
-  EXPECT_EQ(web_->active_count(), 0U);
+  EXPECT_EQ(web->active_count(), 0U);
+}
+
+/// Sends its request from its start-up, as the game's activation check does.
+class StartUpFetcher final : public Component {
+ public:
+  static constexpr const char* kTypeName = "StartUpFetcher";
+
+  void start() override { start_routine(fetch()); }
+  Routine fetch() {
+    WebRequest request(url);
+    co_await request.send();
+    finished = true;
+    body = request.text();
+    resumed_frame = world().time().frame();
+  }
+
+  std::string url;
+  bool finished = false;
+  std::string body;
+  std::uint64_t resumed_frame = 0;
+};
+
+TEST(WebFrames, AnAnswerIsHandedOverNoEarlierThanTheFrameAfterItsRequest) {
+  TinyHttpServer server({{"/true", webtest::answer(200, "true")}});
+  World world;
+  world.log().set_quiet(true);
+  WebSystem& web = world.add_system(std::make_unique<WebSystem>(world));
+  FrameLoop loop(world);
+  // The request goes out in the first frame's start-ups, before its clock phase: give the server
+  // every chance to have answered before that frame's poll.
+  loop.on(FramePhase::Clock, [&](double) {
+    for (int i = 0; i < 2500 && server.requests().empty(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  });
+  loop.on(FramePhase::Clock, [&](double) { web.poll(); });
+  StartUpFetcher& f = world.create_object("fetcher").add_component<StartUpFetcher>();
+  f.url = server.url("/true");
+  EXPECT_TRUE(loop.run_frame(1.0 / 60.0).ok());
+  ASSERT_EQ(server.requests().size(), 1U);
+  EXPECT_FALSE(f.finished) << "answered in the frame that sent it";
+  for (int i = 0; i < 100 && !f.finished; ++i) {
+    EXPECT_TRUE(loop.run_frame(1.0 / 60.0).ok());
+  }
+  ASSERT_TRUE(f.finished);
+  EXPECT_EQ(f.body, "true");
+  EXPECT_EQ(f.resumed_frame, 2U) << "and handed over in the next one";
 }
 
 }  // namespace

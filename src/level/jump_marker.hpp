@@ -6,7 +6,7 @@
 namespace glide::level {
 
 /// No fields and no behaviour: creation, start-up, frames and trigger contacts do nothing.
-class JUMPS final : public platform::Component {
+class JumpMarker final : public platform::Component {
  public:
   static constexpr const char* kTypeName = "JUMPS";
 };

@@ -12,17 +12,17 @@ class RigidBody;
 namespace glide::level {
 
 /// Holds the rigid bodies of the rider's body parts.
-class RAGDOL final : public platform::Component {
+class Ragdoll final : public platform::Component {
  public:
   static constexpr const char* kTypeName = "RAGDOL";
-  static void describe(platform::TypeBuilder<RAGDOL>& t);
+  static void describe(platform::TypeBuilder<Ragdoll>& t);
 
   /// At creation every body is made kinematic: the animation moves them.
   void awake() override;
   /// Releases every body to the physics simulation.
-  void activeragdol();
+  void activate();
 
-  std::vector<platform::Handle<platform::RigidBody>> RBS;
+  std::vector<platform::Handle<platform::RigidBody>> bodies;
 };
 
 }  // namespace glide::level

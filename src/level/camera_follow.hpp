@@ -6,7 +6,7 @@
 namespace glide::level {
 
 /// The camera follower: a marker with no fields and no behaviour.
-class camfollow final : public platform::Component {  // NOLINT(readability-identifier-naming): scene name
+class CameraFollow final : public platform::Component {
  public:
   static constexpr const char* kTypeName = "camfollow";
 };

@@ -10,20 +10,20 @@ class PathFollower;
 
 namespace glide::level {
 
-class PLAYER;
-class RAGDOL;
-class UIMANAGER;
-class GAMEMANAGER;
+class Player;
+class Ragdoll;
+class UiManager;
+class GameManager;
 
 /// A skate under one of the rider's feet; reacts to the tags of what its trigger touches.
-class skates final : public platform::Component {  // NOLINT(readability-identifier-naming): scene name
+class Skate final : public platform::Component {
  public:
   static constexpr const char* kTypeName = "skates";
   /// Seconds a speed pad's boost lasts.
   static constexpr double kBoostTime = 3.5;
   /// Seconds between an obstacle and the ride stopping.
   static constexpr float kKillDelay = 0.3F;
-  static void describe(platform::TypeBuilder<skates>& t);
+  static void describe(platform::TypeBuilder<Skate>& t);
 
   void start() override;
   void update() override;
@@ -31,34 +31,34 @@ class skates final : public platform::Component {  // NOLINT(readability-identif
   void on_trigger_end(const platform::Contact& other) override;
 
   /// Stops the ride; reached by name through a delayed call.
-  void playerkill();
+  void stop_ride();
 
  private:
-  platform::Handle<PLAYER> player;
-  platform::Handle<RAGDOL> ragdoll;
-  platform::Handle<UIMANAGER> uiManager;
+  platform::Handle<Player> player_;
+  platform::Handle<Ragdoll> ragdoll_;
+  platform::Handle<UiManager> ui_manager_;
 
  public:
-  bool faster = false;
+  bool boosted = false;
   /// Seconds left of the boost. Double precision: a float loses enough over a few hundred
   /// subtractions of 1/60 s to end the boost a frame late.
-  double timer = kBoostTime;
-  bool skatejump = false;
+  double boost_left = kBoostTime;
+  bool ramp_jump = false;
 
  private:
-  platform::Handle<GAMEMANAGER> gameManager;
-  platform::Handle<platform::AnimationController> playerAnim;
+  platform::Handle<GameManager> game_manager_;
+  platform::Handle<platform::AnimationController> rider_animator_;
 
  public:
-  bool land = false;
-  bool springjump = false;
+  bool on_ground = false;
+  bool spring_jump = false;
 
  private:
-  int doneCount = 0;
+  int done_count_ = 0;
 
   /// The path follower on the rider's direct parent, looked up at each use.
   [[nodiscard]] platform::PathFollower* follower() const;
-  [[nodiscard]] float playerspeed() const;
+  [[nodiscard]] float base_speed() const;
 };
 
 }  // namespace glide::level

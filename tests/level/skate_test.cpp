@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "level/game_manager.hpp"
-#include "level/ragdol.hpp"
+#include "level/ragdoll.hpp"
 #include "platform/physics/mesh_collider.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "rider_fixture.hpp"
+#include "services/game_strings.hpp"
 
 namespace glide::testing {
 namespace {
@@ -38,8 +39,8 @@ class SpeedPadTest : public ::testing::Test {
   RiderGame ride{{kSpeedPads}};
   void frames(int n) { ride.game().run(n, kExactFrame); }
   float speed() { return ride.follower().follow_speed(); }
-  float tuck() { return ride.anim().layer_weight(RiderGame::kTuckLayer); }
-  bool faster_bool() { return ride.anim().get_bool("FASTER"); }
+  float tuck() { return ride.anim().layer_weight(level::kTuckLayer); }
+  bool faster_bool() { return ride.anim().get_bool(strings::kAnimFaster); }
   glm::vec4 colour(const std::string& name) { return ride.game().component<platform::MeshRenderer>(name).color(); }
 };
 
@@ -48,9 +49,9 @@ TEST_F(SpeedPadTest, DoublesTheSpeedForThreeAndAHalfSecondsAndTurnsTheFirstChild
   ASSERT_FLOAT_EQ(tuck(), 0.3F);
   ride.place("Skate A", ride.inside("Speed 1"));
   frames(1);
-  level::skates& a = ride.skate("Skate A");
-  EXPECT_TRUE(a.faster);
-  EXPECT_DOUBLE_EQ(a.timer, 3.5 - 1.0 / 32.0) << "the contact's own frame counts down already";
+  level::Skate& a = ride.skate("Skate A");
+  EXPECT_TRUE(a.boosted);
+  EXPECT_DOUBLE_EQ(a.boost_left, 3.5 - 1.0 / 32.0) << "the contact's own frame counts down already";
   EXPECT_FLOAT_EQ(speed(), 12.0F) << "twice playerspeed, not twice the starting speed";
   EXPECT_FLOAT_EQ(tuck(), 0.0F);
   EXPECT_TRUE(faster_bool());
@@ -59,20 +60,20 @@ TEST_F(SpeedPadTest, DoublesTheSpeedForThreeAndAHalfSecondsAndTurnsTheFirstChild
   EXPECT_EQ(colour("Twin"), kPadOrange) << "the top got its own material; what it shared is untouched";
   EXPECT_EQ(ride.game().component<platform::MeshRenderer>("Twin").shared_material().color(), kPadOrange);
   EXPECT_NE(colour("Speed 2/Pad Top"), kBlue);
-  EXPECT_FALSE(ride.skate("Skate B").faster) << "the other skate has a boost of its own";
+  EXPECT_FALSE(ride.skate("Skate B").boosted) << "the other skate has a boost of its own";
 
   frames(kBoostFrames - 2);
-  EXPECT_TRUE(a.faster);
-  EXPECT_DOUBLE_EQ(a.timer, 1.0 / 32.0);
+  EXPECT_TRUE(a.boosted);
+  EXPECT_DOUBLE_EQ(a.boost_left, 1.0 / 32.0);
   EXPECT_FLOAT_EQ(speed(), 12.0F);
   frames(1);
-  EXPECT_EQ(a.timer, 0.0) << "exactly 0 after 3.5 s";
-  EXPECT_FALSE(a.faster) << "a count that reaches exactly 0 ends in that frame";
+  EXPECT_EQ(a.boost_left, 0.0) << "exactly 0 after 3.5 s";
+  EXPECT_FALSE(a.boosted) << "a count that reaches exactly 0 ends in that frame";
   EXPECT_FLOAT_EQ(speed(), 6.0F);
   EXPECT_FLOAT_EQ(tuck(), 0.3F);
   EXPECT_FALSE(faster_bool());
   frames(10);
-  EXPECT_EQ(a.timer, 0.0) << "the timer keeps its value until the next pad";
+  EXPECT_EQ(a.boost_left, 0.0) << "the timer keeps its value until the next pad";
   EXPECT_EQ(colour("Speed 1/Pad Top"), kBlue) << "nothing restores the colour";
   EXPECT_EQ(ride.warnings(), "");
 }
@@ -82,17 +83,17 @@ TEST(BoostLengthTest, TheBoostEndsInTheFrameItsThreeAndAHalfSecondsRunOut) {
   // 3.5 s exactly. Only 1/32 s is exact in floats; the other two leave a rest if counted badly.
   for (const double dt : {1.0 / 60.0, 0.02, 1.0 / 32.0}) {
     SCOPED_TRACE(dt);
-    const int boost_frames = static_cast<int>(std::lround(level::skates::kBoostTime / dt));
+    const int boost_frames = static_cast<int>(std::lround(level::Skate::kBoostTime / dt));
     RiderGame ride{{kSpeedPads}};
-    level::skates& a = ride.skate("Skate A");
+    level::Skate& a = ride.skate("Skate A");
     ride.place("Skate A", ride.inside("Speed 1"));
     // At 1/60 s not every frame holds a physics step; the contact comes with the first that does.
-    for (int i = 0; i < 3 && !a.faster; ++i) {
+    for (int i = 0; i < 3 && !a.boosted; ++i) {
       ride.game().run(1, dt);
     }
-    ASSERT_TRUE(a.faster) << "the contact frame";
+    ASSERT_TRUE(a.boosted) << "the contact frame";
     int after_contact = 0;
-    while (a.faster && after_contact < boost_frames + 10) {
+    while (a.boosted && after_contact < boost_frames + 10) {
       ride.game().run(1, dt);
       ++after_contact;
     }
@@ -106,20 +107,20 @@ TEST_F(SpeedPadTest, ASecondPadRestartsTheCountAndSetsEverythingAgain) {
   frames(64);  // 2 s into the boost, 1.5 s left
   // Changes behind the skate's back, so that what the second pad sets again can be seen.
   ride.follower().set_follow_speed(1.0F);
-  ride.anim().set_layer_weight(RiderGame::kTuckLayer, 0.5F);
-  ride.anim().set_bool("FASTER", false);
+  ride.anim().set_layer_weight(level::kTuckLayer, 0.5F);
+  ride.anim().set_bool(strings::kAnimFaster, false);
   ride.place("Skate A", ride.inside("Speed 2"));
   frames(1);
-  level::skates& a = ride.skate("Skate A");
-  EXPECT_DOUBLE_EQ(a.timer, 3.5 - 1.0 / 32.0) << "restarted at 3.5, not added to the 1.5 left";
+  level::Skate& a = ride.skate("Skate A");
+  EXPECT_DOUBLE_EQ(a.boost_left, 3.5 - 1.0 / 32.0) << "restarted at 3.5, not added to the 1.5 left";
   EXPECT_FLOAT_EQ(speed(), 12.0F) << "twice playerspeed again, not four times";
   EXPECT_FLOAT_EQ(tuck(), 0.0F);
   EXPECT_TRUE(faster_bool());
   EXPECT_EQ(colour("Speed 2/Pad Top"), kBlue);
   frames(kBoostFrames - 2);
-  EXPECT_TRUE(a.faster) << "the first pad's count would have ended 2 s ago";
+  EXPECT_TRUE(a.boosted) << "the first pad's count would have ended 2 s ago";
   frames(1);
-  EXPECT_FALSE(a.faster);
+  EXPECT_FALSE(a.boosted);
   EXPECT_FLOAT_EQ(speed(), 6.0F);
 }
 
@@ -128,25 +129,25 @@ TEST_F(SpeedPadTest, EachSkateCountsItsOwnBoostAndTheFirstToEndRestoresTheSpeed)
   frames(32);
   ride.place("Skate B", ride.inside("Speed 1") + glm::vec3(1.0F, 0.0F, 0.0F));
   frames(1);
-  level::skates& a = ride.skate("Skate A");
-  level::skates& b = ride.skate("Skate B");
-  EXPECT_DOUBLE_EQ(b.timer, 3.5 - 1.0 / 32.0);
-  EXPECT_DOUBLE_EQ(a.timer, 3.5 - 33.0 / 32.0) << "the second skate does not restart the first";
+  level::Skate& a = ride.skate("Skate A");
+  level::Skate& b = ride.skate("Skate B");
+  EXPECT_DOUBLE_EQ(b.boost_left, 3.5 - 1.0 / 32.0);
+  EXPECT_DOUBLE_EQ(a.boost_left, 3.5 - 33.0 / 32.0) << "the second skate does not restart the first";
   frames(kBoostFrames - 33);
-  ASSERT_FALSE(a.faster);
+  ASSERT_FALSE(a.boosted);
   EXPECT_FLOAT_EQ(speed(), 6.0F) << "the first count to end restores playerspeed though the other runs";
   EXPECT_FLOAT_EQ(tuck(), 0.3F);
   EXPECT_FALSE(faster_bool());
-  EXPECT_TRUE(b.faster);
-  EXPECT_DOUBLE_EQ(b.timer, 1.0);
+  EXPECT_TRUE(b.boosted);
+  EXPECT_DOUBLE_EQ(b.boost_left, 1.0);
 
   ride.follower().set_follow_speed(99.0F);
-  ride.anim().set_layer_weight(RiderGame::kTuckLayer, 0.5F);
-  ride.anim().set_bool("FASTER", true);
+  ride.anim().set_layer_weight(level::kTuckLayer, 0.5F);
+  ride.anim().set_bool(strings::kAnimFaster, true);
   frames(31);
   EXPECT_FLOAT_EQ(speed(), 99.0F);
   frames(1);
-  EXPECT_FALSE(b.faster);
+  EXPECT_FALSE(b.boosted);
   EXPECT_FLOAT_EQ(speed(), 6.0F) << "the second count repeats the same at its own end";
   EXPECT_FLOAT_EQ(tuck(), 0.3F);
   EXPECT_FALSE(faster_bool());
@@ -157,34 +158,34 @@ TEST(SkateFieldsTest, SceneValuesOfThePublicFieldsAreTheStartingState) {
   RiderGame ride{{R"({"name": "Preset", "position": [-60, 5, 0], "components": [
       {"type": "MeshCollider", "trigger": true},
       {"type": "skates", "faster": true, "timer": 0.51, "skatejump": true, "land": true, "springjump": true}]},)"}};
-  level::skates& preset = ride.skate("Preset");
+  level::Skate& preset = ride.skate("Preset");
   // The fixture's three frames of 0.02 s after its paused first frame already counted down.
-  EXPECT_TRUE(preset.faster);
-  EXPECT_NEAR(preset.timer, 0.51 - 3 * 0.02, 1e-6);
-  EXPECT_TRUE(preset.skatejump);
-  EXPECT_TRUE(preset.springjump);
-  EXPECT_TRUE(preset.land);
+  EXPECT_TRUE(preset.boosted);
+  EXPECT_NEAR(preset.boost_left, 0.51 - 3 * 0.02, 1e-6);
+  EXPECT_TRUE(preset.ramp_jump);
+  EXPECT_TRUE(preset.spring_jump);
+  EXPECT_TRUE(preset.on_ground);
   EXPECT_FLOAT_EQ(ride.follower().follow_speed(), 5.0F) << "a preset boost sets no speed by itself";
-  const level::skates defaults;
-  EXPECT_FALSE(defaults.faster);
-  EXPECT_DOUBLE_EQ(defaults.timer, 3.5);
-  EXPECT_FALSE(defaults.skatejump || defaults.land || defaults.springjump);
+  const level::Skate defaults;
+  EXPECT_FALSE(defaults.boosted);
+  EXPECT_DOUBLE_EQ(defaults.boost_left, 3.5);
+  EXPECT_FALSE(defaults.ramp_jump || defaults.on_ground || defaults.spring_jump);
 
   ride.step(22);  // 0.01 s left
-  EXPECT_TRUE(preset.faster);
+  EXPECT_TRUE(preset.boosted);
   ride.step();
-  EXPECT_FALSE(preset.faster);
+  EXPECT_FALSE(preset.boosted);
   EXPECT_FLOAT_EQ(ride.follower().follow_speed(), 6.0F);
-  EXPECT_FLOAT_EQ(ride.anim().layer_weight(RiderGame::kTuckLayer), 0.3F);
+  EXPECT_FLOAT_EQ(ride.anim().layer_weight(level::kTuckLayer), 0.3F);
 }
 
 TEST_F(SpeedPadTest, PlayerspeedIsReadAtEachUse) {
-  auto& manager = ride.game().component<level::GAMEMANAGER>("Game Manager");
-  manager.playerspeed = 4.0F;
+  auto& manager = ride.game().component<level::GameManager>("Game Manager");
+  manager.player_speed = 4.0F;
   ride.place("Skate A", ride.inside("Speed 1"));
   frames(1);
   EXPECT_FLOAT_EQ(speed(), 8.0F);
-  manager.playerspeed = 7.0F;
+  manager.player_speed = 7.0F;
   frames(kBoostFrames - 1);
   EXPECT_FLOAT_EQ(speed(), 7.0F);
 }
@@ -214,7 +215,7 @@ TEST_F(ObstacleTest, FirstContactCrashesTheRiderAndStopsTheRideAfterPointThreeSe
   EXPECT_TRUE(collider_on("Skate B"));
   EXPECT_FALSE(ride.anim().enabled());
   EXPECT_TRUE(ragdoll_limp()) << "every body of RBS is handed to the simulation";
-  EXPECT_EQ(ride.log_count("LF"), 1);
+  EXPECT_EQ(ride.log_count(strings::kLogLevelFailed), 1);
   EXPECT_TRUE(fail_panel());
   EXPECT_FLOAT_EQ(speed(), 5.0F) << "the ride goes on for 0.3 s";
   ride.step(kKillFrames - 1);
@@ -247,7 +248,7 @@ TEST_F(ObstacleTest, EachSkateCrashesOnceOnItsOwnGuard) {
   EXPECT_FALSE(collider_on("Skate B"));
   EXPECT_FALSE(ride.anim().enabled()) << "the other skate's crash runs in full";
   EXPECT_TRUE(ragdoll_limp());
-  EXPECT_EQ(ride.log_count("LF"), 1) << "the second LF reaches the screens, which ignore it";
+  EXPECT_EQ(ride.log_count(strings::kLogLevelFailed), 1) << "the second LF reaches the screens, which ignore it";
   ride.step(kKillFrames - 1);
   EXPECT_FLOAT_EQ(speed(), 7.0F);
   ride.step();
@@ -265,11 +266,11 @@ TEST_F(ObstacleTest, ACrashDuringABoostStopsTheRideThenTheBoostsEndRestoresPlaye
   EXPECT_FLOAT_EQ(speed(), 12.0F);
   ride.game().run(1, kFrame);  // 0.3125 s
   EXPECT_FLOAT_EQ(speed(), 0.0F);
-  EXPECT_TRUE(ride.skate("Skate A").faster) << "the countdown does not look at the crash";
+  EXPECT_TRUE(ride.skate("Skate A").boosted) << "the countdown does not look at the crash";
   ride.game().run(112 - 32 - 11 - 1, kFrame);
   EXPECT_FLOAT_EQ(speed(), 0.0F);
   ride.game().run(1, kFrame);
-  EXPECT_FALSE(ride.skate("Skate A").faster);
+  EXPECT_FALSE(ride.skate("Skate A").boosted);
   EXPECT_FLOAT_EQ(speed(), 6.0F) << "the boost's end sets playerspeed even after the crash";
 }
 
@@ -296,14 +297,14 @@ TEST_F(ObstacleTest, TheBoostTheCrashAndTheBoostsEndShowInTheTrace) {
 TEST(RagdollTest, KinematicFromCreationUntilReleasedAndNothingElseChanges) {
   RiderGame ride{{R"({"name": "Bone C", "position": [-40, 5, 4],
                      "components": [{"type": "Rigidbody", "mass": 2}, {"type": "SphereCollider", "radius": 0.1}]},)"}};
-  auto& ragdoll = ride.game().component<level::RAGDOL>("Rider");
-  ASSERT_EQ(ragdoll.RBS.size(), 2U);
+  auto& ragdoll = ride.game().component<level::Ragdoll>("Rider");
+  ASSERT_EQ(ragdoll.bodies.size(), 2U);
   EXPECT_TRUE(ride.body("Bone A").kinematic()) << "the scene authors them dynamic";
   EXPECT_TRUE(ride.body("Bone B").kinematic());
   EXPECT_FALSE(ride.body("Bone C").kinematic()) << "not listed";
   const glm::vec3 c_velocity = ride.body("Bone C").velocity();
 
-  ragdoll.activeragdol();
+  ragdoll.activate();
   EXPECT_FALSE(ride.body("Bone A").kinematic());
   EXPECT_FALSE(ride.body("Bone B").kinematic());
   EXPECT_EQ(ride.body("Bone C").velocity(), c_velocity);
@@ -315,11 +316,11 @@ TEST(RagdollTest, KinematicFromCreationUntilReleasedAndNothingElseChanges) {
   // An empty list, made at run time: creation and release touch no body.
   ride.body("Bone A").set_kinematic(true);
   platform::GameObject& spare = ride.world().create_object("Spare Ragdoll", nullptr);
-  auto& empty = spare.add_component<level::RAGDOL>();
-  EXPECT_TRUE(empty.RBS.empty());
+  auto& empty = spare.add_component<level::Ragdoll>();
+  EXPECT_TRUE(empty.bodies.empty());
   EXPECT_TRUE(ride.body("Bone A").kinematic());
   EXPECT_FALSE(ride.body("Bone B").kinematic());
-  empty.activeragdol();
+  empty.activate();
   EXPECT_TRUE(ride.body("Bone A").kinematic());
   EXPECT_FALSE(ride.body("Bone C").kinematic());
 }
@@ -340,7 +341,7 @@ TEST(GroundTest, LandFollowsTheLastBeginOrEndWithNoCount) {
   RiderGame ride{{R"(
     {"name": "Base 1", "tag": "BASE", "position": [30, 0, 0], "components": [{"type": "BoxCollider", "size": [4, 1, 2]}]},
     {"name": "Base 2", "tag": "BASE", "position": [32, 0, 0], "components": [{"type": "BoxCollider", "size": [4, 1, 2]}]},)"}};
-  level::skates& a = ride.skate("Skate A");
+  level::Skate& a = ride.skate("Skate A");
   struct Move {
     float x;
     bool land;
@@ -355,15 +356,15 @@ TEST(GroundTest, LandFollowsTheLastBeginOrEndWithNoCount) {
       {40.0F, false, "out of both"},
   };
   // The rider's landing on the floor at the start raised both flags; start from lowered ones.
-  a.land = false;
-  level::skates& b = ride.skate("Skate B");
-  b.land = false;
+  a.on_ground = false;
+  level::Skate& b = ride.skate("Skate B");
+  b.on_ground = false;
   for (const Move& m : moves) {
     ride.place("Skate A", {m.x, 0.0F, 0.0F});
     ride.step();
-    EXPECT_EQ(a.land, m.land) << m.what;
+    EXPECT_EQ(a.on_ground, m.land) << m.what;
   }
-  EXPECT_FALSE(b.land) << "the other skate's flag is its own";
+  EXPECT_FALSE(b.on_ground) << "the other skate's flag is its own";
 }
 
 TEST(SpringPadTest, EachSkateRaisesThePadOnceByFiveTimesTheStep) {
@@ -380,8 +381,8 @@ TEST(SpringPadTest, EachSkateRaisesThePadOnceByFiveTimesTheStep) {
   EXPECT_NEAR(pad().y - start.y, 0.08F, 1e-6F) << "the second skate raises it again";
   EXPECT_EQ(pad().x, start.x);
   EXPECT_EQ(pad().z, start.z);
-  EXPECT_TRUE(ride.skate("Skate A").springjump);
-  EXPECT_TRUE(ride.rider().jump);
+  EXPECT_TRUE(ride.skate("Skate A").spring_jump);
+  EXPECT_TRUE(ride.rider().jumping);
   ride.park("Skate A");
   ride.park("Skate B");
   ride.step(5);
@@ -435,9 +436,9 @@ TEST(ObsMarkerTest, TheRendererComesOnWhenTheContactEndsAndStaysOn) {
 struct Seen {
   bool faster = false;
   double timer = 0.0;
-  bool skatejump = false;
+  bool ramp_jump = false;
   bool land = false;
-  bool springjump = false;
+  bool spring_jump = false;
   bool collider_on = false;
   bool rider_jump = false;
   float speed = 0.0F;
@@ -453,25 +454,25 @@ struct Seen {
 };
 
 Seen see(RiderGame& ride) {
-  level::skates& a = ride.skate("Skate A");
+  level::Skate& a = ride.skate("Skate A");
   platform::AnimationController& anim = ride.anim();
   Seen s;
-  s.faster = a.faster;
-  s.timer = a.timer;
-  s.skatejump = a.skatejump;
-  s.land = a.land;
-  s.springjump = a.springjump;
+  s.faster = a.boosted;
+  s.timer = a.boost_left;
+  s.ramp_jump = a.ramp_jump;
+  s.land = a.on_ground;
+  s.spring_jump = a.spring_jump;
   s.collider_on = ride.game().component<platform::MeshCollider>("Skate A").enabled();
-  s.rider_jump = ride.rider().jump;
+  s.rider_jump = ride.rider().jumping;
   s.speed = ride.follower().follow_speed();
   s.anim_on = anim.enabled();
-  s.tuck = anim.layer_weight(RiderGame::kTuckLayer);
-  s.faster_bool = anim.get_bool("FASTER");
+  s.tuck = anim.layer_weight(level::kTuckLayer);
+  s.faster_bool = anim.get_bool(strings::kAnimFaster);
   s.ragdoll_kinematic = ride.body("Bone A").kinematic() && ride.body("Bone B").kinematic();
   s.other_position = ride.game().object("Other").transform().world_position();
   s.other_renderer_on = ride.game().component<platform::MeshRenderer>("Other").enabled();
   s.first_child_colour = ride.game().component<platform::MeshRenderer>("Other Top").color();
-  s.lf_lines = ride.log_count("LF");
+  s.lf_lines = ride.log_count(strings::kLogLevelFailed);
   s.pending_calls = ride.world().pending_call_count();
   return s;
 }
@@ -480,15 +481,15 @@ void expect_seen(const Seen& got, const Seen& want, const std::string& label) {
   SCOPED_TRACE(label);
   EXPECT_EQ(got.faster, want.faster) << "faster";
   EXPECT_DOUBLE_EQ(got.timer, want.timer) << "timer";
-  EXPECT_EQ(got.skatejump, want.skatejump) << "skatejump";
+  EXPECT_EQ(got.ramp_jump, want.ramp_jump) << strings::kTagRamp;
   EXPECT_EQ(got.land, want.land) << "land";
-  EXPECT_EQ(got.springjump, want.springjump) << "springjump";
+  EXPECT_EQ(got.spring_jump, want.spring_jump) << "springjump";
   EXPECT_EQ(got.collider_on, want.collider_on) << "skate's collider";
   EXPECT_EQ(got.rider_jump, want.rider_jump) << "rider's jump";
   EXPECT_FLOAT_EQ(got.speed, want.speed) << "follow speed";
   EXPECT_EQ(got.anim_on, want.anim_on) << "animator switch";
   EXPECT_FLOAT_EQ(got.tuck, want.tuck) << "layer 2 weight";
-  EXPECT_EQ(got.faster_bool, want.faster_bool) << "FASTER";
+  EXPECT_EQ(got.faster_bool, want.faster_bool) << strings::kAnimFaster;
   EXPECT_EQ(got.ragdoll_kinematic, want.ragdoll_kinematic) << "ragdoll kinematic";
   EXPECT_FLOAT_EQ(got.other_position.x, want.other_position.x) << "other's x";
   EXPECT_NEAR(got.other_position.y, want.other_position.y, 1e-6F) << "other's y";
@@ -529,12 +530,12 @@ Seen expected(Seen s, Effect e) {
       break;
     case Effect::Spring:
       s.rider_jump = true;
-      s.springjump = true;
+      s.spring_jump = true;
       s.other_position.y += 0.04F;
       break;
     case Effect::Ramp:
       s.rider_jump = true;
-      s.skatejump = true;
+      s.ramp_jump = true;
       break;
     case Effect::Show:
       s.other_renderer_on = true;
@@ -550,12 +551,18 @@ TEST(SkateTagsTest, EachTagActsOnlyOnItsOwnEdgeAndMatchesExactly) {
     Effect effect;
   };
   std::vector<Case> cases = {
-      {"OBSTACLES", ContactKind::TriggerBegin, Effect::Crash}, {"OBSTACLES", ContactKind::TriggerEnd, Effect::None},
-      {"SPEED", ContactKind::TriggerBegin, Effect::Boost},     {"SPEED", ContactKind::TriggerEnd, Effect::None},
-      {"BASE", ContactKind::TriggerBegin, Effect::Land},       {"BASE", ContactKind::TriggerEnd, Effect::Leave},
-      {"JUMPER", ContactKind::TriggerBegin, Effect::Spring},   {"JUMPER", ContactKind::TriggerEnd, Effect::None},
-      {"skatejump", ContactKind::TriggerBegin, Effect::None},  {"skatejump", ContactKind::TriggerEnd, Effect::Ramp},
-      {"OBS", ContactKind::TriggerBegin, Effect::None},        {"OBS", ContactKind::TriggerEnd, Effect::Show},
+      {strings::kTagObstacles, ContactKind::TriggerBegin, Effect::Crash},
+      {strings::kTagObstacles, ContactKind::TriggerEnd, Effect::None},
+      {strings::kTagSpeed, ContactKind::TriggerBegin, Effect::Boost},
+      {strings::kTagSpeed, ContactKind::TriggerEnd, Effect::None},
+      {strings::kTagBase, ContactKind::TriggerBegin, Effect::Land},
+      {strings::kTagBase, ContactKind::TriggerEnd, Effect::Leave},
+      {strings::kTagJumper, ContactKind::TriggerBegin, Effect::Spring},
+      {strings::kTagJumper, ContactKind::TriggerEnd, Effect::None},
+      {strings::kTagRamp, ContactKind::TriggerBegin, Effect::None},
+      {strings::kTagRamp, ContactKind::TriggerEnd, Effect::Ramp},
+      {strings::kTagObs, ContactKind::TriggerBegin, Effect::None},
+      {strings::kTagObs, ContactKind::TriggerEnd, Effect::Show},
   };
   for (const char* near_miss : {"OBSTACLE", "obstacles", "OBSTACLESS", "Speed", "SPEEDS", "base", "BASE ", "Jumper",
                                 "SkateJump", "SKATEJUMP", "obs", "OB", "Untagged", ""}) {
@@ -568,11 +575,11 @@ TEST(SkateTagsTest, EachTagActsOnlyOnItsOwnEdgeAndMatchesExactly) {
        "components": [{"type": "BoxCollider", "trigger": true}, {"type": "MeshRenderer", "enabled": false}],
        "children": [{"name": "Other Top", "components": [{"type": "MeshRenderer", "color": [1, 0, 0, 1]}]}]},)"}};
     ride.game().object("Other").set_tag(c.tag);
-    level::skates& a = ride.skate("Skate A");
+    level::Skate& a = ride.skate("Skate A");
     // Start from the opposite of what a matching contact would leave, so that every change shows.
-    a.land = c.kind == ContactKind::TriggerEnd;
-    a.timer = 1.0;
-    ride.rider().jump = false;
+    a.on_ground = c.kind == ContactKind::TriggerEnd;
+    a.boost_left = 1.0;
+    ride.rider().jumping = false;
     const Seen before = see(ride);
     ride.deliver(c.kind, "Skate A", "Other");
     const bool begins = c.kind == ContactKind::TriggerBegin;

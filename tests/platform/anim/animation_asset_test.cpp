@@ -135,7 +135,7 @@ TEST(AnimationAsset, LibraryNamesTheFileOfAMissingOrBrokenAsset) {
   EXPECT_EQ(why(broken).rfind((root / "animation" / "broken.json").string() + ": ", 0), 0U) << why(broken);
   const auto read = lib.get("good");
   ASSERT_TRUE(read.ok()) << why(read);
-  const std::shared_ptr<const AnimationAsset> good = read.value();
+  const std::shared_ptr<const AnimationAsset>& good = read.value();  // a copy of what the cache holds
   EXPECT_EQ(lib.get("good").value(), good) << "read once, then kept";
   AnimationLibrary::set_asset_root({});
   EXPECT_EQ(good->layers.size(), 1U) << "a holder keeps its asset past the cache";

@@ -39,12 +39,12 @@ struct RiderWorld {
     AnimationLibrary::set_asset_root(assets());
     const SceneLoader loader(assets());
     const nlohmann::json doc = {{"objects", {{{"prefab", "rider"}, {"name", "Rider"}}}}};
-    if (auto error = loader.load_document(world, doc, "anim_eval")) {
-      failure = error->line();
+    if (const Result<void> loaded = loader.load_document(world, doc, "anim_eval"); !loaded.ok()) {
+      failure = loaded.error().line();
       return;
     }
     anim = world.find("Rider")->get_component<AnimationController>();
-    if (anim == nullptr || !anim->bind().empty()) {
+    if (anim == nullptr || !anim->bind().ok()) {
       failure = anim == nullptr ? "the rider has no Animator" : anim->error();
       anim = nullptr;
     }

@@ -42,10 +42,10 @@ void frame_loop(benchmark::State& state) {
   for (int i = 0; i < n; ++i) {
     world.create_object("o" + std::to_string(i)).add_component<T>();
   }
-  loop.run_frame(0.0);  // start-up
+  (void)loop.run_frame(0.0);  // start-up
   for (auto _ : state) {
     // One physics step per frame, as at 50 Hz.
-    loop.run_frame(Time::kFixedStep);
+    (void)loop.run_frame(Time::kFixedStep);  // no scene loads here, so nothing can fail
   }
   state.counters["ns_per_object"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -84,8 +84,8 @@ void BM_SceneLoad500(benchmark::State& state) {
   for (auto _ : state) {
     World world;
     world.log().set_quiet(true);
-    auto err = loader.load(world, file);
-    benchmark::DoNotOptimize(err);
+    auto loaded = loader.load(world, file);
+    benchmark::DoNotOptimize(loaded);
   }
   std::filesystem::remove_all(dir);
 }

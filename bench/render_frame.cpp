@@ -150,17 +150,18 @@ void run(benchmark::State& state, bool confetti) {
   options.size = {1080, 1920};
   options.hidden = true;
   options.vsync = false;
-  std::string why;
-  auto window = Window::create(options, why);
-  if (!window) {
-    state.SkipWithError(("no GL context: " + why).c_str());
+  auto opened = Window::create(options);
+  if (!opened.ok()) {
+    state.SkipWithError(("no GL context: " + opened.error().line()).c_str());
     return;
   }
-  auto renderer = Renderer3D::create(why);
-  if (!renderer) {
-    state.SkipWithError(why.c_str());
+  const std::unique_ptr<Window>& window = opened.value();
+  auto created = Renderer3D::create();
+  if (!created.ok()) {
+    state.SkipWithError(created.error().line().c_str());
     return;
   }
+  const std::unique_ptr<Renderer3D>& renderer = created.value();
   World world;
   world.log().set_quiet(true);
   auto& input = world.add_system(std::make_unique<InputState>());

@@ -43,7 +43,7 @@ struct StoreBench {
   double frame(Work work) {
     const auto start = Clock::now();
     work();
-    loop.run_frame(1.0 / 60.0);
+    (void)loop.run_frame(1.0 / 60.0);  // no scene loads here, so nothing can fail
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   }
   double frame() {

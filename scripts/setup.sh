@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libepoxy-dev libglm-dev libbullet-dev nlohmann-json3-dev
-  libsqlite3-dev libcurl4-openssl-dev libstb-dev fonts-dejavu-core
+  libsqlite3-dev libcurl4-openssl-dev libstb-dev fonts-dejavu-core libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
   libegl-dev libgl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri

@@ -19,33 +19,11 @@ void register_game_types() {
   services::register_service_types();
 }
 
-std::filesystem::path assets_folder(const Options& options) {
-  if (!options.assets_dir.empty()) {
-    return options.assets_dir;
-  }
+std::filesystem::path assets_folder() {
   if (const char* env = std::getenv("GLIDE_ASSETS"); env != nullptr && *env != '\0') {
     return env;
   }
   return std::filesystem::path(GLIDE_SOURCE_DIR) / "assets";
-}
-
-platform::EngineOptions engine_options(const Options& o) {
-  platform::EngineOptions e;
-  e.assets = assets_folder(o);
-  e.data_dir = o.data_dir;
-  e.trace_file = o.trace_file;
-  e.seed = o.seed;
-  e.screen = {o.width, o.height};
-  e.ad_fill_delay = o.ad_fill_delay;
-  e.ad_duration = o.ad_duration;
-  e.ad_result = o.ad_result;
-  e.ad_no_fill = o.ad_no_fill;
-  e.ad_error = o.ad_error;
-  e.social_fail = o.social_fail;
-  e.social_hide_frame = o.social_hide_frame;
-  e.social_show_frame = o.social_show_frame;
-  e.open_urls = !o.headless;
-  return e;
 }
 
 std::optional<glm::vec2> locate_ui(platform::Engine& engine, const std::string& name) {
@@ -65,52 +43,46 @@ std::optional<glm::vec2> locate_ui(platform::Engine& engine, const std::string& 
   return rect->center();
 }
 
-bool load_input_script(const Options& options, std::optional<InputScript>& script) {
+platform::Result<InputScript> load_input_script(const Options& options) {
   if (options.input_file.empty()) {
-    return true;
+    return InputScript();
   }
-  std::string error;
-  script = InputScript::load(options.input_file, error);
-  if (!script) {
-    std::cerr << "glidelane: " << error << '\n';
-    return false;
-  }
-  return true;
+  return InputScript::load(options.input_file);
 }
 
-bool check_output_files(const Options& options) {
-  if (options.trace_file.empty()) {
-    return true;
+platform::Result<void> check_output_files(const Options& options) {
+  const std::string& trace = options.engine.trace_file;
+  if (trace.empty()) {
+    return {};
   }
   // Opened for appending, so a file that is there stays as it is until the run writes it.
-  if (std::ofstream out(options.trace_file, std::ios::app); !out) {
-    std::cerr << "glidelane: --trace: cannot write " << platform::printable(options.trace_file, 1000) << '\n';
-    return false;
+  if (std::ofstream out(trace, std::ios::app); !out) {
+    return platform::fail("--trace: cannot write " + platform::printable(trace, 1000));
   }
-  return true;
+  return {};
 }
 
-std::unique_ptr<platform::Engine> start_engine(const Options& options) {
+platform::Result<std::unique_ptr<platform::Engine>> start_engine(const Options& options) {
   register_game_types();
-  auto engine = std::make_unique<platform::Engine>(engine_options(options));
-  if (!engine->ok()) {
-    std::cerr << "glidelane: " << engine->error() << '\n';
-    return nullptr;
+  platform::Result<std::unique_ptr<platform::Engine>> engine = platform::Engine::create(options.engine);
+  if (!engine.ok()) {
+    return engine;
   }
-  if (auto err = engine->start(options.scene)) {
-    std::cerr << "glidelane: " << err->line() << '\n';
-    return nullptr;
+  if (platform::Result<void> started = engine.value()->start(options.scene); !started.ok()) {
+    return started.error();
   }
   return engine;
 }
 
-void feed_frame(platform::Engine& engine, std::optional<InputScript>& script, std::uint64_t frame) {
-  if (script) {
-    const InputScript::Locator locate = [&engine](const std::string& name) { return locate_ui(engine, name); };
-    script->apply(frame, engine.world().log().lines(), engine.input(), locate);
-  }
+void feed_frame(platform::Engine& engine, InputScript& script, std::uint64_t frame) {
+  const InputScript::Locator locate = [&engine](const std::string& name) { return locate_ui(engine, name); };
+  script.apply(frame, engine.world().log().lines(), engine.input(), locate);
   // The stand-ins' overlays take their presses before the frame's UI sees them.
   update_service_overlays(engine);
+}
+
+void report(const platform::Error& error) {
+  std::cerr << "glidelane: " << error.line() << '\n';
 }
 
 }  // namespace glide::app

@@ -16,23 +16,22 @@ namespace glide::app {
 
 /// Registers the platform's and the game's component types for scene files.
 void register_game_types();
-/// The assets folder: --assets, else $GLIDE_ASSETS, else the source tree's assets.
-std::filesystem::path assets_folder(const Options& options);
-/// Engine set-up for a run with these options.
-platform::EngineOptions engine_options(const Options& options);
+/// The assets folder a run uses without --assets: $GLIDE_ASSETS, else the source tree's assets.
+std::filesystem::path assets_folder();
 /// Centre of the named, active UI object in pixels, or of the overlay control "AdSkipButton" or
 /// "ReviewCardButton" while it is on screen; null when there is none.
 std::optional<glm::vec2> locate_ui(platform::Engine& engine, const std::string& name);
 
-/// Reads the --input script, if any. False, after one line on standard error, when it is bad.
-bool load_input_script(const Options& options, std::optional<InputScript>& script);
-/// Checks that the files a run writes from its start (the trace) can be written. False, after
-/// one line on standard error, when one cannot: that is a bad option.
-bool check_output_files(const Options& options);
-/// Builds the engine and loads the first scene; null, after one line on standard error, when
-/// either fails.
-std::unique_ptr<platform::Engine> start_engine(const Options& options);
+/// Reads the --input script, if any (none: an empty script); refused when it is bad.
+platform::Result<InputScript> load_input_script(const Options& options);
+/// Checks that the files a run writes from its start (the trace) can be written; one that
+/// cannot is a bad option.
+platform::Result<void> check_output_files(const Options& options);
+/// Builds the engine and loads the first scene.
+platform::Result<std::unique_ptr<platform::Engine>> start_engine(const Options& options);
 /// What a frame gets before it runs: the script's steps due, then the overlays' presses.
-void feed_frame(platform::Engine& engine, std::optional<InputScript>& script, std::uint64_t frame);
+void feed_frame(platform::Engine& engine, InputScript& script, std::uint64_t frame);
+/// Prints an error as the game's one line on standard error.
+void report(const platform::Error& error);
 
 }  // namespace glide::app

@@ -1,7 +1,5 @@
 #include "app/headless_runner.hpp"
 
-#include <iostream>
-
 #include "app/game.hpp"
 
 namespace glide::app {
@@ -12,19 +10,26 @@ constexpr std::uint64_t kDefaultFrames = 3600;
 }  // namespace
 
 int run_headless(const Options& options) {
-  std::optional<InputScript> script;
-  if (!load_input_script(options, script) || !check_output_files(options)) {
+  platform::Result<InputScript> script = load_input_script(options);
+  if (!script.ok()) {
+    report(script.error());
     return 2;
   }
-  auto engine = start_engine(options);
-  if (!engine) {
+  if (platform::Result<void> writable = check_output_files(options); !writable.ok()) {
+    report(writable.error());
+    return 2;
+  }
+  platform::Result<std::unique_ptr<platform::Engine>> started = start_engine(options);
+  if (!started.ok()) {
+    report(started.error());
     return 1;
   }
+  platform::Engine& engine = *started.value();
   const std::uint64_t frames = options.frames.value_or(kDefaultFrames);
   for (std::uint64_t f = 1; f <= frames; ++f) {
-    feed_frame(*engine, script, f);
-    if (auto err = engine->frame(options.frame_time)) {
-      std::cerr << "glidelane: " << err->line() << '\n';
+    feed_frame(engine, *script, f);
+    if (platform::Result<void> ran = engine.frame(options.frame_time); !ran.ok()) {
+      report(ran.error());
       return 1;
     }
   }

@@ -74,15 +74,14 @@ std::optional<TouchPhase> phase_named(const std::string& s) {
 
 }  // namespace
 
-std::optional<InputScript> InputScript::parse(const std::string& text, std::string& error) {
-  nlohmann::json doc;
-  if (std::string why = platform::parse_json_text(text, doc); !why.empty()) {
-    error = "input script: not JSON: " + why;
-    return std::nullopt;
+platform::Result<InputScript> InputScript::parse(const std::string& text) {
+  platform::Result<nlohmann::json> read = platform::parse_json_text(text);
+  if (!read.ok()) {
+    return platform::fail("input script: not JSON: " + read.error().message);
   }
+  const nlohmann::json& doc = read.value();
   if (!doc.is_array()) {
-    error = "input script: expected a list of steps";
-    return std::nullopt;
+    return platform::fail("input script: expected a list of steps");
   }
   const std::string frame_range = "from 0 to " + std::to_string(kMaxFrame);
   const std::string bad_frame = "\"frame\" must be a frame number " + frame_range;
@@ -92,67 +91,56 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
     const auto& s = doc[i];
     const std::string where = "input script, step " + std::to_string(i + 1) + ": ";
     if (!s.is_object()) {
-      error = where + "expected an object";
-      return std::nullopt;
+      return platform::fail(where + "expected an object");
     }
     if (std::string key = unknown_key(s, {"frame", "after", "frames", "press", "drag", "release", "touch", "tap"});
         !key.empty()) {
-      error = where + "unknown key '" + platform::printable(key) + "'";
-      return std::nullopt;
+      return platform::fail(where + "unknown key '" + platform::printable(key) + "'");
     }
     InputStep step;
     if (s.contains("frame") && s.contains("after")) {
-      error = where + "\"frame\" and \"after\" together; a step runs at one or the other";
-      return std::nullopt;
+      return platform::fail(where + "\"frame\" and \"after\" together; a step runs at one or the other");
     }
     if (s.contains("frame")) {
       std::uint64_t frame = 0;
       if (!read_frame(s["frame"], frame)) {
-        error = where + bad_frame;
-        return std::nullopt;
+        return platform::fail(where + bad_frame);
       }
       if (s.contains("frames")) {
-        error = where + "\"frames\" counts from an \"after\" line; a step at a \"frame\" takes none";
-        return std::nullopt;
+        return platform::fail(where + "\"frames\" counts from an \"after\" line; a step at a \"frame\" takes none");
       }
       step.frame = frame;
     } else if (s.contains("after")) {
       if (!s["after"].is_string()) {
-        error = where + "\"after\" takes a log text";
-        return std::nullopt;
+        return platform::fail(where + "\"after\" takes a log text");
       }
       if (s.contains("frames") && !read_frame(s["frames"], step.frames)) {
-        error = where + bad_frames;
-        return std::nullopt;
+        return platform::fail(where + bad_frames);
       }
       step.after = s["after"].get<std::string>();
     } else {
-      error = where + "needs \"frame\" or \"after\"";
-      return std::nullopt;
+      return platform::fail(where + "needs \"frame\" or \"after\"");
     }
     int actions = 0;
     if (s.contains("press")) {
       ++actions;
       step.action = InputStep::Action::Press;
       if (!read_vec2(s["press"], kMaxViewport, step.position)) {
-        error = where + "\"press\" takes [x, y] in viewport units, each from -10 to 10";
-        return std::nullopt;
+        return platform::fail(where + "\"press\" takes [x, y] in viewport units, each from -10 to 10");
       }
     }
     if (s.contains("drag")) {
       ++actions;
       step.action = InputStep::Action::Drag;
       if (!read_vec2(s["drag"], kMaxViewport, step.position)) {
-        error = where + "\"drag\" takes [x, y] in viewport units, each from -10 to 10";
-        return std::nullopt;
+        return platform::fail(where + "\"drag\" takes [x, y] in viewport units, each from -10 to 10");
       }
     }
     if (s.contains("release")) {
       ++actions;
       step.action = InputStep::Action::Release;
       if (!s["release"].is_boolean() || !s["release"].get<bool>()) {
-        error = where + "\"release\" takes true";
-        return std::nullopt;
+        return platform::fail(where + "\"release\" takes true");
       }
     }
     if (s.contains("touch")) {
@@ -161,8 +149,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
       const auto& t = s["touch"];
       if (t.is_object()) {
         if (std::string key = unknown_key(t, {"phase", "pos", "delta"}); !key.empty()) {
-          error = where + "unknown key 'touch." + platform::printable(key) + "'";
-          return std::nullopt;
+          return platform::fail(where + "unknown key 'touch." + platform::printable(key) + "'");
         }
       }
       std::optional<TouchPhase> phase;
@@ -171,10 +158,9 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
       }
       if (!phase || !t.contains("pos") || !read_vec2(t["pos"], kMaxViewport, step.position) ||
           (t.contains("delta") && !read_vec2(t["delta"], kMaxDelta, step.delta))) {
-        error = where +
-                "\"touch\" takes {\"phase\": began|moved|stationary|ended|cancelled, \"pos\": [x, y], "
-                "\"delta\": [dx, dy]} (positions from -10 to 10, delta pixels from -100000 to 100000)";
-        return std::nullopt;
+        return platform::fail(where +
+                              "\"touch\" takes {\"phase\": began|moved|stationary|ended|cancelled, \"pos\": [x, y], "
+                              "\"delta\": [dx, dy]} (positions from -10 to 10, delta pixels from -100000 to 100000)");
       }
       step.phase = *phase;
     }
@@ -182,31 +168,29 @@ std::optional<InputScript> InputScript::parse(const std::string& text, std::stri
       ++actions;
       step.action = InputStep::Action::Tap;
       if (!s["tap"].is_string()) {
-        error = where + "\"tap\" takes the name of a UI object";
-        return std::nullopt;
+        return platform::fail(where + "\"tap\" takes the name of a UI object");
       }
       step.target = s["tap"].get<std::string>();
     }
     if (actions != 1) {
-      error = where + "needs exactly one of press, drag, release, touch, tap";
-      return std::nullopt;
+      return platform::fail(where + "needs exactly one of press, drag, release, touch, tap");
     }
     script.steps_.push_back(step);
   }
   return script;
 }
 
-std::optional<InputScript> InputScript::load(const std::string& path, std::string& error) {
+platform::Result<InputScript> InputScript::load(const std::string& path) {
   std::ifstream in(path);
   if (!in) {
-    error = "input script " + platform::printable(path, 1000) + ": cannot be read";
-    return std::nullopt;
+    return platform::fail("input script " + platform::printable(path, 1000) + ": cannot be read");
   }
   std::stringstream buffer;
   buffer << in.rdbuf();
-  auto script = parse(buffer.str(), error);
-  if (!script) {
-    error = platform::printable(path, 1000) + ": " + error;
+  platform::Result<InputScript> script = parse(buffer.str());
+  if (!script.ok()) {
+    // The parser's line says what and which step; this names the file before it.
+    return platform::fail(platform::printable(path, 1000) + ": " + script.error().message);
   }
   return script;
 }

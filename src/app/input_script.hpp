@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/log.hpp"
+#include "platform/core/result.hpp"
 #include "platform/input/input_state.hpp"
 
 namespace glide::app {
@@ -33,10 +34,10 @@ class InputScript {
   /// Finds the centre of a named UI object in pixels; null when it is not on screen.
   using Locator = std::function<std::optional<glm::vec2>(const std::string& name)>;
 
-  /// Parses a script; on error returns nullopt and `error` names the step.
-  static std::optional<InputScript> parse(const std::string& text, std::string& error);
-  /// Reads and parses a file.
-  static std::optional<InputScript> load(const std::string& path, std::string& error);
+  /// Parses a script; a failure names the step.
+  static platform::Result<InputScript> parse(const std::string& text);
+  /// Reads and parses a file; a failure names the file, then the step.
+  static platform::Result<InputScript> load(const std::string& path);
 
   /// Applies the steps due at `frame` (about to run); `log` is the log so far.
   void apply(std::uint64_t frame, const std::vector<platform::LogLine>& log, platform::InputState& input,

@@ -10,10 +10,9 @@
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  std::string error;
-  auto options = glide::app::parse_options(args, error);
-  if (!options) {
-    std::cerr << "glidelane: " << error << '\n';
+  const auto options = glide::app::parse_options(args);
+  if (!options.ok()) {
+    std::cerr << "glidelane: " << options.error().line() << '\n';
     return 2;
   }
   if (options->help) {

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/result.hpp"
+#include "platform/loop/engine.hpp"
+
 namespace glide::app {
 
 /// A screenshot to take at a frame (window runner).
@@ -14,7 +17,8 @@ struct ScreenshotRequest {
   std::string file;
 };
 
-/// Everything the command line can say.
+/// Everything the command line can say. What the engine and the stand-in services take is kept in
+/// their own structs, filled in place by the parser and handed down by reference.
 struct Options {
   bool headless = false;
   bool help = false;
@@ -23,27 +27,15 @@ struct Options {
   double frame_time = 1.0 / 60.0;       ///< headless: fixed frame time
   bool frame_time_given = false;        ///< --frame-time was given (the window runner then uses it too)
   std::string input_file;
-  std::string trace_file;
-  std::string data_dir;    ///< empty: the user's data directory
-  std::string assets_dir;  ///< empty: the assets folder next to the build
-  std::uint64_t seed = 1;
   std::vector<ScreenshotRequest> screenshots;
   bool mouse_touch = false;  ///< window: the mouse produces touches
-  int width = 720;
-  int height = 1280;
-  // Steering the stand-in services.
-  double ad_fill_delay = 1.0;
-  double ad_duration = 5.0;
-  std::string ad_result;  ///< "", "finished", "skipped" or "failed"
-  bool ad_no_fill = false;
-  std::string ad_error;  ///< non-empty: the ad service reports this error
-  bool social_fail = false;
-  std::optional<std::uint64_t> social_hide_frame;
-  std::optional<std::uint64_t> social_show_frame;
+  /// The engine's set-up: assets, data folder, trace, seed, window size and the stand-ins'
+  /// behaviour. Parsing fills in the default assets folder when --assets is not given.
+  platform::EngineOptions engine;
 };
 
-/// Parses argv; on a bad option or value returns nullopt and sets `error` to one line.
-std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error);
+/// Parses argv; a bad option or value is refused with one line that names it.
+platform::Result<Options> parse_options(const std::vector<std::string>& args);
 /// The text of --help.
 std::string usage();
 

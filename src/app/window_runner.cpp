@@ -20,29 +20,36 @@ constexpr double kLongestFrame = 0.25;
 }  // namespace
 
 int run_window(const Options& options) {
-  std::optional<InputScript> script;
-  if (!load_input_script(options, script) || !check_output_files(options)) {
+  platform::Result<InputScript> script = load_input_script(options);
+  if (!script.ok()) {
+    report(script.error());
+    return 2;
+  }
+  if (platform::Result<void> writable = check_output_files(options); !writable.ok()) {
+    report(writable.error());
     return 2;
   }
   platform::WindowOptions window_options;
-  window_options.size = {options.width, options.height};
+  window_options.size = options.engine.screen;
   window_options.mouse_as_touch = options.mouse_touch;
-  std::string error;
-  auto window = platform::Window::create(window_options, error);
-  if (!window) {
-    std::cerr << "glidelane: cannot open a window: " << error << '\n';
+  platform::Result<std::unique_ptr<platform::Window>> opened = platform::Window::create(window_options);
+  if (!opened.ok()) {
+    report(platform::fail("cannot open a window: " + opened.error().line()));
     return 1;
   }
-  auto renderer = platform::Renderer3D::create(error);
-  if (!renderer) {
-    std::cerr << "glidelane: cannot draw: " << error << '\n';
+  platform::Window* window = opened.value().get();
+  platform::Result<std::unique_ptr<platform::Renderer3D>> drawing = platform::Renderer3D::create();
+  if (!drawing.ok()) {
+    report(platform::fail("cannot draw: " + drawing.error().line()));
     return 1;
   }
-  auto started = start_engine(options);
-  if (!started) {
+  platform::Renderer3D* renderer = drawing.value().get();
+  platform::Result<std::unique_ptr<platform::Engine>> started = start_engine(options);
+  if (!started.ok()) {
+    report(started.error());
     return 1;
   }
-  platform::Engine& engine = *started;
+  platform::Engine& engine = *started.value();
   engine.loop().on(platform::FramePhase::Draw, [&](double) {
     const glm::ivec2 drawable = window->drawable_size();
     renderer->draw(engine.world(), engine.ui().build_draw_list(engine.world()), drawable);
@@ -56,20 +63,20 @@ int run_window(const Options& options) {
       break;
     }
     engine.input().set_screen_size(window->drawable_size());
-    feed_frame(engine, script, frame);
+    feed_frame(engine, *script, frame);
     const auto now = std::chrono::steady_clock::now();
     const double measured = std::chrono::duration<double>(now - last).count();
     last = now;
     const double dt = fixed ? options.frame_time : std::min(measured, kLongestFrame);
-    if (auto err = engine.frame(dt)) {
-      std::cerr << "glidelane: " << err->line() << '\n';
+    if (platform::Result<void> ran = engine.frame(dt); !ran.ok()) {
+      report(ran.error());
       return 1;
     }
     for (const ScreenshotRequest& shot : options.screenshots) {
       if (shot.frame == frame) {
-        if (std::string why = window->screenshot(shot.file); !why.empty()) {
+        if (platform::Result<void> written = window->screenshot(shot.file); !written.ok()) {
           // A run asked for pictures: one that is not written is a failed run.
-          std::cerr << "glidelane: " << platform::printable(why, 1000) << '\n';  // it names the file
+          report(written.error());  // it names the file
           return 1;
         }
       }

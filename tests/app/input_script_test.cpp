@@ -42,19 +42,18 @@ TEST(InputScriptTest, MalformedScriptsNameTheStep) {
       {R"([{"frame": 1, "touch": {"phase": "moved", "pos": [0, 0], "delta": [1e9, 0]}}])", "step 1: \"touch\""},
   };
   for (const Case& c : cases) {
-    std::string error;
-    EXPECT_FALSE(InputScript::parse(c.text, error)) << c.text;
+    const auto parsed = InputScript::parse(c.text);
+    ASSERT_FALSE(parsed.ok()) << c.text;
+    const std::string error = parsed.error().line();
     EXPECT_NE(error.find(c.want), std::string::npos) << c.text << " -> " << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << c.text << " -> " << error;
   }
 }
 
 TEST(InputScriptTest, StepsRunAtTheirFrameOrFramesAfterALogLine) {
-  std::string error;
   auto script = InputScript::parse(R"([{"frame": 2, "press": [0.5, 0.25]}, {"frame": 3, "drag": [1.0, 0.25]},
-      {"after": "LC", "frames": 2, "release": true}])",
-                                   error);
-  ASSERT_TRUE(script) << error;
+      {"after": "LC", "frames": 2, "release": true}])");
+  ASSERT_TRUE(script.ok()) << script.error().line();
   InputState input;
   input.set_screen_size({1000, 2000});
   std::vector<LogLine> log;
@@ -82,10 +81,9 @@ TEST(InputScriptTest, StepsRunAtTheirFrameOrFramesAfterALogLine) {
 }
 
 TEST(InputScriptTest, ALineBeforeThePreviousStepDoesNotCount) {
-  std::string error;
   auto script =
-      InputScript::parse(R"([{"frame": 3, "press": [0, 0]}, {"after": "111", "frames": 0, "release": true}])", error);
-  ASSERT_TRUE(script) << error;
+      InputScript::parse(R"([{"frame": 3, "press": [0, 0]}, {"after": "111", "frames": 0, "release": true}])");
+  ASSERT_TRUE(script.ok()) << script.error().line();
   InputState input;
   std::vector<LogLine> log{{platform::LogLevel::Info, "111"}};
   for (std::uint64_t f = 1; f <= 10; ++f) {
@@ -99,9 +97,8 @@ TEST(InputScriptTest, ALineBeforeThePreviousStepDoesNotCount) {
 }
 
 TEST(InputScriptTest, ATapPressesAndReleasesAtTheTargetsCentre) {
-  std::string error;
-  auto script = InputScript::parse(R"([{"frame": 1, "tap": "TitleButton"}])", error);
-  ASSERT_TRUE(script) << error;
+  auto script = InputScript::parse(R"([{"frame": 1, "tap": "TitleButton"}])");
+  ASSERT_TRUE(script.ok()) << script.error().line();
   InputState input;
   const InputScript::Locator locate = [](const std::string& name) -> std::optional<glm::vec2> {
     return name == "TitleButton" ? std::optional<glm::vec2>(glm::vec2(10, 20)) : std::nullopt;

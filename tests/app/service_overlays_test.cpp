@@ -189,10 +189,10 @@ TEST_F(ServiceOverlaysTest, AScriptedTapOnTheSkipControlSkipsTheAd) {
   });
   tap(centre());  // anywhere but the control
   EXPECT_TRUE(ads().showing());
-  std::string error;
   const std::uint64_t at = game->world().time().frame() + 2;
-  script = app::InputScript::parse(R"([{"frame": )" + std::to_string(at) + R"(, "tap": "AdSkipButton"}])", error);
-  ASSERT_TRUE(script) << error;
+  auto parsed = app::InputScript::parse(R"([{"frame": )" + std::to_string(at) + R"(, "tap": "AdSkipButton"}])");
+  ASSERT_TRUE(parsed.ok()) << parsed.error().line();
+  script = std::move(parsed.value());
   frames(2);
   EXPECT_TRUE(ads().showing()) << "pressed, not yet released";
   frames(1);

@@ -67,36 +67,40 @@ void scene_input(std::string_view data) {
     }
   }
   platform::SceneLoader loader(kAssets);
-  loader.set_prefab_reader([&prefabs](const std::filesystem::path& file, nlohmann::json& out) -> std::string {
+  loader.set_prefab_reader([&prefabs](const std::filesystem::path& file) -> platform::Result<nlohmann::json> {
     if (auto it = prefabs.find(file.stem().string());
         it != prefabs.end() && file.parent_path().filename() == "prefabs") {
-      std::string why = platform::parse_json_text(it->second, out);
-      return why.empty() ? why : file.string() + ": " + why;
+      platform::Result<nlohmann::json> doc = platform::parse_json_text(it->second);
+      if (!doc.ok()) {
+        return platform::Error{file.string(), "", "", doc.error().message};
+      }
+      return doc;
     }
-    return platform::read_json_file(file, out);
+    return platform::read_json_file(file);
   });
-  nlohmann::json doc;
-  if (std::string why = platform::parse_json_text(scene, doc); !why.empty()) {
-    one_line("scene", why);
+  const platform::Result<nlohmann::json> doc = platform::parse_json_text(scene);
+  if (!doc.ok()) {
+    one_line("scene", doc.error().line());
     return;
   }
-  if (auto err = loader.check_document(doc, "fuzz/scenes/05-fuzz.json")) {
-    one_line("scene", err->line());
+  if (const platform::Result<void> checked = loader.check_document(*doc, "fuzz/scenes/05-fuzz.json"); !checked.ok()) {
+    one_line("scene", checked.error().line());
   }
 }
 
 void animation_input(std::string_view data) {
-  nlohmann::json doc;
-  if (std::string why = platform::parse_json_text(data, doc); !why.empty()) {
-    one_line("animation", why);
+  const platform::Result<nlohmann::json> doc = platform::parse_json_text(data);
+  if (!doc.ok()) {
+    one_line("animation", doc.error().line());
     return;
   }
-  platform::AnimationAsset asset;
-  std::string error;
-  if (!platform::parse_animation_asset(doc, "fuzz/animation/fuzz.json", asset, error)) {
-    one_line("animation", error);
+  const platform::Result<platform::AnimationAsset> read =
+      platform::parse_animation_asset(*doc, "fuzz/animation/fuzz.json");
+  if (!read.ok()) {
+    one_line("animation", read.error().line());
     return;
   }
+  const platform::AnimationAsset& asset = read.value();
   for (const platform::AnimLayer& layer : asset.layers) {
     for (const platform::AnimState& state : layer.states) {
       for (const double t : {-1.0, 0.0, 0.37, 1.0, 1e6}) {
@@ -110,10 +114,9 @@ void animation_input(std::string_view data) {
 }
 
 void input_script_input(std::string_view data) {
-  std::string error;
-  auto script = app::InputScript::parse(std::string(data), error);
-  if (!script) {
-    one_line("input script", error);
+  auto script = app::InputScript::parse(std::string(data));
+  if (!script.ok()) {
+    one_line("input script", script.error().line());
     return;
   }
   platform::InputState input;
@@ -139,9 +142,8 @@ void options_input(std::string_view data) {
     }
     start = end + 1;
   }
-  std::string error;
-  if (!app::parse_options(args, error)) {
-    one_line("options", error);
+  if (const auto parsed = app::parse_options(args); !parsed.ok()) {
+    one_line("options", parsed.error().line());
   }
 }
 

@@ -72,13 +72,13 @@ class Game {
   /// Loads a scene and fails the test if it does not load.
   void start(int index) {
     auto err = engine_->start(index);
-    ASSERT_FALSE(err) << err->line();
+    ASSERT_TRUE(err.ok()) << err.error().line();
   }
   /// Runs frames of 1/60 s.
   void run(int frames = 1, double dt = 1.0 / 60.0) {
     for (int i = 0; i < frames; ++i) {
       auto err = engine_->frame(dt);
-      ASSERT_FALSE(err) << err->line();
+      ASSERT_TRUE(err.ok()) << err.error().line();
     }
   }
 

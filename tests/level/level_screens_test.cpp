@@ -97,14 +97,13 @@ TEST(TitleTapTest, TheTapsOwnFrameCountsTowardItsSecond) {
     FixtureAssets assets(std::map<std::string, std::string>{{"03-screens.json", scene.dump()}});
     Game game(assets.root(), assets.data());
     game.start(3);
-    std::string error;
-    std::optional<app::InputScript> script = app::InputScript::parse(R"([{"frame": 10, "tap": "TitleButton"}])", error);
-    ASSERT_TRUE(script) << error;
+    platform::Result<app::InputScript> script = app::InputScript::parse(R"([{"frame": 10, "tap": "TitleButton"}])");
+    ASSERT_TRUE(script.ok()) << script.error().line();
     // The click's frame and the ones after it, one second in all.
     const auto last = kClick + static_cast<std::uint64_t>(std::lround(1.0 / dt)) - 1;
     std::uint64_t title_gone = 0;
     for (std::uint64_t f = 1; f <= last + 5 && title_gone == 0; ++f) {
-      app::feed_frame(game.engine(), script, f);
+      app::feed_frame(game.engine(), *script, f);
       game.run(1, dt);
       if (!game.object("Title").active_self()) {
         title_gone = f;

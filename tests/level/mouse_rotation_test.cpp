@@ -175,13 +175,12 @@ TEST(MouseRotationSceneTest, SceneValuesAndScriptedTouchesTiltItWithinItsOwnBoun
   for (int f = 20; f <= 29; ++f) {
     steps.push_back({{"frame", f}, {"touch", {{"phase", "moved"}, {"pos", {0.5, 0.5}}, {"delta", {-100, 100}}}}});
   }
-  std::string error;
-  std::optional<app::InputScript> script = app::InputScript::parse(steps.dump(), error);
-  ASSERT_TRUE(script) << error;
+  platform::Result<app::InputScript> script = app::InputScript::parse(steps.dump());
+  ASSERT_TRUE(script.ok()) << script.error().line();
   const auto signed_angle = [](float e) { return e > 180.0F ? e - 360.0F : e; };
   glm::vec3 after[31];
   for (std::uint64_t f = 1; f <= 30; ++f) {
-    app::feed_frame(game.engine(), script, f);
+    app::feed_frame(game.engine(), *script, f);
     game.run(1);
     const glm::vec3 e = game.object("Sign").transform().world_euler();
     after[f] = {signed_angle(e.x), signed_angle(e.y), signed_angle(e.z)};

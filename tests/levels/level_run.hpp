@@ -116,14 +116,13 @@ inline RunRecord play(int scene, std::uint64_t frames, const std::filesystem::pa
   app::Options options;
   options.headless = true;
   options.scene = scene;
-  options.data_dir = data_dir.string();
-  options.assets_dir = setup.assets;
+  options.engine.data_dir = data_dir.string();
+  options.engine.assets = setup.assets.empty() ? app::assets_folder() : std::filesystem::path(setup.assets);
   options.frame_time = setup.frame_time;
-  options.ad_duration = setup.ad_duration;
+  options.engine.sdk.ads.duration = setup.ad_duration;
+  options.engine.quiet_log = true;
   app::register_game_types();
-  platform::EngineOptions engine_options = app::engine_options(options);
-  engine_options.quiet_log = true;
-  platform::Engine engine(engine_options);
+  platform::Engine engine(options.engine);
   engine.world().trace().set_listener([&](const nlohmann::json& line) {
     record.events.push_back(line);
     if (line["event"] == "log") {
@@ -131,7 +130,7 @@ inline RunRecord play(int scene, std::uint64_t frames, const std::filesystem::pa
     }
   });
   auto err = engine.start(scene);
-  EXPECT_FALSE(err) << (err ? err->line() : "");
+  EXPECT_TRUE(err.ok()) << err.error().line();
   record.rider.emplace_back(0.0F);
   record.carrier.push_back(0.0F);
   record.skates.push_back({});
@@ -140,7 +139,7 @@ inline RunRecord play(int scene, std::uint64_t frames, const std::filesystem::pa
   for (std::uint64_t f = 1; f <= frames && (!stop_at || f <= *stop_at); ++f) {
     feed(engine, f);
     err = engine.frame(options.frame_time);
-    EXPECT_FALSE(err) << (err ? err->line() : "");
+    EXPECT_TRUE(err.ok()) << err.error().line();
     record.frames_run = f;
     const level::Player* rider = engine.world().find_object_of_type<level::Player>();
     record.rider.push_back(rider != nullptr ? rider->transform().world_position() : glm::vec3(0.0F));
@@ -171,9 +170,9 @@ inline RunRecord play(int scene, std::uint64_t frames, const std::filesystem::pa
 /// Runs the game headless from `scene` with a script (JSON text), fed as the headless runner does.
 inline RunRecord play_level(int scene, const std::string& script_text, std::uint64_t frames,
                             const std::filesystem::path& data_dir, const RunSetup& setup = {}) {
-  std::string error;
-  std::optional<app::InputScript> script = app::InputScript::parse(script_text, error);
-  EXPECT_TRUE(script) << error;
+  platform::Result<app::InputScript> parsed = app::InputScript::parse(script_text);
+  EXPECT_TRUE(parsed.ok()) << parsed.error().line();
+  app::InputScript script = parsed.ok() ? std::move(parsed.value()) : app::InputScript();
   return play(scene, frames, data_dir, setup,
               [&script](platform::Engine& engine, std::uint64_t f) { app::feed_frame(engine, script, f); });
 }

@@ -69,10 +69,8 @@ TEST(TiltSign, EveryLevelsSignTiltsWithinItsBoundsWhileTheRiderStretches) {
     glm::vec2 x_bounds{0.0F};
     glm::vec2 z_bounds{0.0F};
     RunSetup setup;
-    std::optional<app::InputScript> script;
-    std::string error;
-    script = app::InputScript::parse(drag.script(), error);
-    ASSERT_TRUE(script) << error;
+    platform::Result<app::InputScript> script = app::InputScript::parse(drag.script());
+    ASSERT_TRUE(script.ok()) << script.error().line();
     const RunRecord run =
         play(level, drag.end() + 2, fresh_data_dir("tilt"), setup, [&](platform::Engine& engine, std::uint64_t f) {
           platform::GameObject* sign = engine.world().find("Tilt Sign");
@@ -82,7 +80,7 @@ TEST(TiltSign, EveryLevelsSignTiltsWithinItsBoundsWhileTheRiderStretches) {
             x_bounds = rotation->x_clamp;
             z_bounds = rotation->z_clamp;
           }
-          app::feed_frame(engine, script, f);
+          app::feed_frame(engine, *script, f);
         });
     ASSERT_EQ(tilt.size(), drag.end() + 2) << "every level has a tilt sign";
     const auto pitch = [&](std::uint64_t f) { return signed_angle(tilt[f].x); };

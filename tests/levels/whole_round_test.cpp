@@ -43,6 +43,13 @@ std::string start_up_scene() {
 /// review card that every second level end brings up is closed first, as a player would.
 class RoundPlayer {
  public:
+  /// A script the player plays, or none (after a failure) when it is refused.
+  static std::optional<app::InputScript> parsed(const std::string& text) {
+    platform::Result<app::InputScript> script = app::InputScript::parse(text);
+    EXPECT_TRUE(script.ok()) << script.error().line();
+    return script.ok() ? std::optional<app::InputScript>(std::move(script.value())) : std::nullopt;
+  }
+
   void operator()(platform::Engine& engine, std::uint64_t frame) {
     const int active = engine.scenes().active_build_index();
     if (active != level_) {
@@ -50,9 +57,7 @@ class RoundPlayer {
       script_.reset();
       if (active >= 1) {
         nlohmann::json steps = nlohmann::json::parse(read_text(good_run_file(active)));
-        std::string error;
-        script_ = app::InputScript::parse(steps.dump(), error);
-        EXPECT_TRUE(script_) << error;
+        script_ = parsed(steps.dump());
         first_frame_ = frame;
         log_start_ = engine.world().log().lines().size();
         tap_.reset();
@@ -67,18 +72,14 @@ class RoundPlayer {
       const std::uint64_t at = frame - first_frame_ + 1;
       script_->apply(at, since, engine.input(), locate);
       if (script_->done() && !tap_) {
-        std::string error;
-        tap_ =
-            app::InputScript::parse(R"([{"frame": )" + std::to_string(at + 30) + R"(, "tap": "NextButton"}])", error);
+        tap_ = parsed(R"([{"frame": )" + std::to_string(at + 30) + R"(, "tap": "NextButton"}])");
       }
       if (card_ && card_->done()) {
         card_.reset();
       }
       if (!card_ && script_->done() && !engine.input().pointer_held() &&
           app::locate_ui(engine, app::kReviewDismissControl)) {
-        std::string error;
-        card_ = app::InputScript::parse(
-            R"([{"frame": )" + std::to_string(at) + R"(, "tap": ")" + app::kReviewDismissControl + R"("}])", error);
+        card_ = parsed(R"([{"frame": )" + std::to_string(at) + R"(, "tap": ")" + app::kReviewDismissControl + R"("}])");
         ++cards_closed;
       }
       if (card_) {

@@ -79,7 +79,7 @@ class AdsControllerTest : public ::testing::Test {
 
 TEST_F(AdsControllerTest, ARequestRunsItsCallbackAtOnceUnlessAnInterstitialIsShown) {
   AdsStart no_fill;
-  no_fill.options.ad_no_fill = true;
+  no_fill.options.sdk.ads.no_fill = true;
   AdsStart no_ads;
   no_ads.no_ads = true;
   struct Case {
@@ -251,19 +251,19 @@ TEST_F(AdsControllerTest, SkippingTheInterstitialAfterNextLoadsTheNextLevelOnce)
 TEST_F(AdsControllerTest, RewardedVideoRunsItsRewardOnlyWhenFinished) {
   struct Case {
     const char* name;
-    std::string forced;  ///< --ad-result
+    std::optional<platform::AdResult> forced;  ///< --ad-result
     bool skip;
     bool rewarded;
     int loads_after;  ///< loads of "rewardedVideo" after the show
   };
   const Case cases[] = {
-      {"finished", "", false, true, 0},
-      {"skipped", "", true, false, 1},
-      {"failed", "failed", false, false, 1},
+      {"finished", std::nullopt, false, true, 0},
+      {"skipped", std::nullopt, true, false, 1},
+      {"failed", platform::AdResult::Failed, false, false, 1},
   };
   for (const Case& c : cases) {
     AdsStart setup;
-    setup.options.ad_result = c.forced;
+    setup.options.sdk.ads.forced_result = c.forced;
     open(setup);
     run_to(2.0);
     trace.clear();
@@ -341,7 +341,7 @@ TEST_F(AdsControllerTest, ANewRequestReplacesAPendingCallbackWhichThenNeverRuns)
 
 TEST_F(AdsControllerTest, AnErrorIsLoggedAsAWarningAndChangesNothing) {
   AdsStart setup;
-  setup.options.ad_error = "the ad network is asleep";
+  setup.options.sdk.ads.error = "the ad network is asleep";
   open(setup);
   game->run(70);
   EXPECT_EQ(game->log_count("the ad network is asleep"), 3) << "one per placement that failed to fill";
@@ -372,8 +372,8 @@ TEST_F(AdsControllerTest, ASecondCopyInALaterSceneRemovesItselfAndRequestsReachT
 
 TEST_F(AdsControllerTest, ACopyOnItsWayOutDoesNotEchoTheServicesReports) {
   AdsStart setup;
-  setup.options.ad_error = "no fill today";
-  setup.options.ad_fill_delay = 1.0 / 60.0;
+  setup.options.sdk.ads.error = "no fill today";
+  setup.options.sdk.ads.fill_delay = 1.0 / 60.0;
   open(setup);
   game->run(2);
   const int before = game->log_count("no fill today");

@@ -249,11 +249,11 @@ TEST(AdsStateCut, AnAnswerCutToExactlyTrueIsStillNotPermission) {
   bool answered = false;
   world.trace().set_listener([&](const nlohmann::json& line) { answered = answered || line["event"] == "http"; });
   for (int frame = 0; frame < 2500 && !answered; ++frame) {
-    loop.run_frame(1.0 / 60.0);
+    EXPECT_TRUE(loop.run_frame(1.0 / 60.0).ok());
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   ASSERT_TRUE(answered);
-  loop.run_frame(1.0 / 60.0);
+  EXPECT_TRUE(loop.run_frame(1.0 / 60.0).ok());
   EXPECT_FALSE(store.has_key(strings::kKeyCheckedAdsState));
   EXPECT_FALSE(ads.initialized());
 }

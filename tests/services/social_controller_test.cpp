@@ -74,7 +74,7 @@ TEST_F(SocialControllerTest, AnSdkAlreadyInitialisedIsOnlyToldTheAppIsActive) {
 
 TEST_F(SocialControllerTest, AFailedStartUpWritesOnlyTheFailureLine) {
   platform::EngineOptions options;
-  options.social_fail = true;
+  options.sdk.social.init_fails = true;
   open(options);
   game->run(20);
   EXPECT_EQ(trace.calls("social"), std::vector<std::string>{"initialize"}) << "not asked again";
@@ -86,8 +86,8 @@ TEST_F(SocialControllerTest, AFailedStartUpWritesOnlyTheFailureLine) {
 
 TEST_F(SocialControllerTest, TheSdkHidingTheGameStopsTimeEvenMidRide) {
   platform::EngineOptions options;
-  options.social_hide_frame = 120;
-  options.social_show_frame = 200;
+  options.sdk.social.hide_frame = 120;
+  options.sdk.social.show_frame = 200;
   open(options, level_with_social());
   game->run(1);
   game->component<level::UiManager>("Canvas").close_title();
@@ -106,7 +106,7 @@ TEST_F(SocialControllerTest, TheSdkHidingTheGameStopsTimeEvenMidRide) {
 
 TEST_F(SocialControllerTest, TheSdkShowingTheGameRestartsTimeEvenBehindTheTitlePage) {
   platform::EngineOptions options;
-  options.social_show_frame = 60;
+  options.sdk.social.show_frame = 60;
   open(options, level_with_social());
   game->run(59);
   EXPECT_FLOAT_EQ(time_scale(), 0.0F) << "paused behind the title";

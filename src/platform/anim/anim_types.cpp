@@ -11,11 +11,12 @@ void register_anim_types() {
   TypeRegistry::global().add<AnimationController>();
 }
 
-std::string bind_animators(World& world) {
-  std::string first;
+Result<void> bind_animators(World& world) {
+  Result<void> first;
   for (AnimationController* c : AnimationSystem::of(world).controllers()) {
-    if (std::string error = c->bind(); !error.empty() && first.empty()) {
-      first = std::move(error);
+    // Every controller is bound, so each failure is logged; the first one is the answer.
+    if (Result<void> bound = c->bind(); !bound.ok() && first.ok()) {
+      first = bound;
     }
   }
   return first;

@@ -389,9 +389,8 @@ glm::vec3 AnimState::sample(const AnimTrack& track, float t) const {
   return hermite(p0, p1, tangent(i), tangent(i + 1), h, u);
 }
 
-bool parse_animation_asset(const nlohmann::json& doc, const std::string& file, AnimationAsset& out,
-                           std::string& error) {
-  out = AnimationAsset{};
+Result<AnimationAsset> parse_animation_asset(const nlohmann::json& doc, const std::string& file) {
+  AnimationAsset out;
   out.file = file;
   try {
     if (!doc.is_object()) {
@@ -416,13 +415,10 @@ bool parse_animation_asset(const nlohmann::json& doc, const std::string& file, A
       }
     }
   } catch (const Bad& bad) {
-    // State, bone and key names come from the file; the report stays one line whatever they hold.
-    error = printable(file + ": " + bad.what, 1000);
-    out.layers.clear();
-    return false;
+    // State, bone and key names come from the file; the line reports them printable.
+    return Error{file, "", "", bad.what};
   }
-  error.clear();
-  return true;
+  return out;
 }
 
 }  // namespace glide::platform

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/result.hpp"
+
 namespace glide::platform {
 
 /// How a layer combines with the layers below it.
@@ -88,8 +90,8 @@ struct AnimationAsset {
   std::vector<std::string> bools;     ///< every bool a transition tests
 };
 
-/// Reads an asset from parsed JSON. On bad data returns false and sets `error` to one line:
-/// the file, then the entry (layer, state, track, key or transition) and what is wrong.
-bool parse_animation_asset(const nlohmann::json& doc, const std::string& file, AnimationAsset& out, std::string& error);
+/// Reads an asset from parsed JSON. Bad data is refused naming the file, then the entry (layer,
+/// state, track, key or transition) and what is wrong.
+Result<AnimationAsset> parse_animation_asset(const nlohmann::json& doc, const std::string& file);
 
 }  // namespace glide::platform

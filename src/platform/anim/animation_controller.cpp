@@ -54,19 +54,19 @@ void AnimationController::describe(TypeBuilder<AnimationController>& t) {
   t.field("controller", &AnimationController::controller_);
   // The asset and the bones it names are checked with the scene, so a scene whose controller is
   // missing or does not fit its skeleton is refused before any of it exists.
-  t.check("controller", [](const nlohmann::json& v, const RefResolver& r) -> std::string {
+  t.check("controller", [](const nlohmann::json& v, const RefResolver& r) -> Result<void> {
     const std::string name = v.get<std::string>();
-    std::string error;
-    std::shared_ptr<const AnimationAsset> asset = AnimationLibrary::instance().get(name, error);
-    if (asset == nullptr) {
-      return error;
+    Result<std::shared_ptr<const AnimationAsset>> read = AnimationLibrary::instance().get(name);
+    if (!read.ok()) {
+      return fail(read.error().line());
     }
+    const std::shared_ptr<const AnimationAsset>& asset = read.value();
     for (const AnimLayer& layer : asset->layers) {
       for (const AnimState& state : layer.states) {
         for (const AnimTrack& track : state.tracks) {
           if (!r.has_below(track.bone)) {
-            return asset->file + ": layer '" + layer.name + "' state '" + state.name + "' track '" + track.bone +
-                   "': no object of that name below this one";
+            return fail(asset->file + ": layer '" + layer.name + "' state '" + state.name + "' track '" + track.bone +
+                        "': no object of that name below this one");
           }
         }
       }
@@ -109,15 +109,15 @@ bool AnimationController::ensure_bound() {
   if (bind_failed_) {
     return false;
   }
-  return bind().empty();
+  return bind().ok();
 }
 
-std::string AnimationController::bind() {
+Result<void> AnimationController::bind() {
   if (asset_ != nullptr) {
     return {};
   }
   if (bind_failed_) {
-    return error_;
+    return platform::fail(error_);
   }
   auto fail = [this](std::string why) {
     bind_failed_ = true;
@@ -125,16 +125,16 @@ std::string AnimationController::bind() {
     bones_.clear();
     layers_.clear();
     world().log().warning(error_);
-    return error_;
+    return platform::fail(error_);
   };
   if (controller_.empty()) {
     return fail(who() + ": field 'controller': no controller asset named");
   }
-  std::string error;
-  std::shared_ptr<const AnimationAsset> asset = AnimationLibrary::instance().get(controller_, error);
-  if (asset == nullptr) {
-    return fail(error);
+  Result<std::shared_ptr<const AnimationAsset>> read = AnimationLibrary::instance().get(controller_);
+  if (!read.ok()) {
+    return fail(read.error().line());
   }
+  std::shared_ptr<const AnimationAsset> asset = read.value();
   bones_.clear();
   layers_.clear();
   std::map<std::string, int, std::less<>> bone_of;

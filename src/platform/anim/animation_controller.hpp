@@ -99,8 +99,8 @@ class AnimationController final : public Component {
   [[nodiscard]] const std::string& controller() const { return controller_; }
   /// Switches to another asset; bones are bound again on next use.
   void set_controller(std::string name);
-  /// Reads the asset and finds the bones (done on first use); "" or the error line.
-  std::string bind();
+  /// Reads the asset and finds the bones (done on first use); a failure is kept in error().
+  Result<void> bind();
   [[nodiscard]] bool bound() const { return asset_ != nullptr; }
   /// The error line of a failed bind, "" otherwise.
   [[nodiscard]] const std::string& error() const { return error_; }

@@ -33,45 +33,46 @@ std::filesystem::path AnimationLibrary::file_of(std::string_view name) {
   return asset_root() / "animation" / (std::string(name) + ".json");
 }
 
-std::shared_ptr<const AnimationAsset> AnimationLibrary::get(std::string_view name, std::string& error) {
-  Entry& e = load(name);
-  error = e.error;
-  return e.asset;
+Result<std::shared_ptr<const AnimationAsset>> AnimationLibrary::get(std::string_view name) {
+  return load(name);
 }
 
-std::string AnimationLibrary::put(std::string_view name, const nlohmann::json& doc) {
-  Entry e;
-  auto asset = std::make_unique<AnimationAsset>();
-  if (parse_animation_asset(doc, file_of(name).string(), *asset, e.error)) {
-    e.asset = std::move(asset);
+AnimationLibrary::Entry AnimationLibrary::read(const nlohmann::json& doc, const std::string& file) {
+  Result<AnimationAsset> asset = parse_animation_asset(doc, file);
+  if (!asset.ok()) {
+    return asset.error();
   }
-  std::string error = e.error;
-  entries_.insert_or_assign(std::string(name), std::move(e));
-  return error;
+  return std::shared_ptr<const AnimationAsset>(std::make_shared<AnimationAsset>(std::move(asset.value())));
 }
 
-AnimationLibrary::Entry& AnimationLibrary::load(std::string_view name) {
+Result<void> AnimationLibrary::put(std::string_view name, const nlohmann::json& doc) {
+  Entry e = read(doc, file_of(name).string());
+  Result<void> stored = e.ok() ? Result<void>() : Result<void>(e.error());
+  entries_.insert_or_assign(std::string(name), std::move(e));
+  return stored;
+}
+
+AnimationLibrary::Entry AnimationLibrary::read_file(std::string_view name) {
+  if (name.empty()) {
+    return fail("no animation controller named (empty name)");
+  }
+  if (name.find("..") != std::string_view::npos || name.find('/') != std::string_view::npos ||
+      name.find('\\') != std::string_view::npos || name.find('\0') != std::string_view::npos) {
+    return fail("'" + std::string(name) + "' is not an animation controller name");
+  }
+  const std::filesystem::path file = file_of(name);
+  Result<nlohmann::json> doc = read_json_file(file);
+  if (!doc.ok()) {
+    return doc.error();
+  }
+  return read(*doc, file.string());
+}
+
+const AnimationLibrary::Entry& AnimationLibrary::load(std::string_view name) {
   if (auto it = entries_.find(name); it != entries_.end()) {
     return it->second;
   }
-  const std::filesystem::path file = file_of(name);
-  Entry e;
-  if (name.empty()) {
-    e.error = "no animation controller named (empty name)";
-  } else if (name.find("..") != std::string_view::npos || name.find('/') != std::string_view::npos ||
-             name.find('\\') != std::string_view::npos || name.find('\0') != std::string_view::npos) {
-    e.error = "'" + std::string(name) + "' is not an animation controller name";
-  } else {
-    nlohmann::json doc;
-    e.error = read_json_file(file, doc);
-    if (e.error.empty()) {
-      auto asset = std::make_unique<AnimationAsset>();
-      if (parse_animation_asset(doc, file.string(), *asset, e.error)) {
-        e.asset = std::move(asset);
-      }
-    }
-  }
-  return entries_.emplace(std::string(name), std::move(e)).first->second;
+  return entries_.emplace(std::string(name), read_file(name)).first->second;
 }
 
 }  // namespace glide::platform

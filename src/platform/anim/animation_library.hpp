@@ -30,21 +30,22 @@ class AnimationLibrary {
   /// The file an asset name stands for.
   [[nodiscard]] static std::filesystem::path file_of(std::string_view name);
 
-  /// The asset of a name, read on first use; null on failure with `error` set to one line
-  /// naming the file and the entry. Holders keep it alive past a `clear`.
-  std::shared_ptr<const AnimationAsset> get(std::string_view name, std::string& error);
-  /// Stores an asset from JSON under a name, as if read from its file (tools and tests);
-  /// returns "" or the error line.
-  std::string put(std::string_view name, const nlohmann::json& doc);
+  /// The asset of a name, read on first use; a failure names the file and the entry. Holders
+  /// keep it alive past a `clear`.
+  Result<std::shared_ptr<const AnimationAsset>> get(std::string_view name);
+  /// Stores an asset from JSON under a name, as if read from its file (tools and tests).
+  Result<void> put(std::string_view name, const nlohmann::json& doc);
   /// Forgets every asset read or put.
   void clear() { entries_.clear(); }
 
  private:
-  struct Entry {
-    std::shared_ptr<const AnimationAsset> asset;  ///< null when the read failed
-    std::string error;
-  };
-  Entry& load(std::string_view name);
+  /// An asset as read, or why it could not be.
+  using Entry = Result<std::shared_ptr<const AnimationAsset>>;
+  const Entry& load(std::string_view name);
+  /// The asset `doc` holds for the file `file`.
+  static Entry read(const nlohmann::json& doc, const std::string& file);
+  /// The asset of a name, from its file.
+  static Entry read_file(std::string_view name);
 
   std::map<std::string, Entry, std::less<>> entries_;
   std::filesystem::path root_;

@@ -149,8 +149,7 @@ std::string detail_of(const std::string& what) {
 
 }  // namespace
 
-std::string parse_json_text(std::string_view text, nlohmann::json& out) {
-  out = nullptr;
+Result<nlohmann::json> parse_json_text(std::string_view text) {
   json doc;
   Builder builder(doc);
   bool ok = false;
@@ -158,20 +157,19 @@ std::string parse_json_text(std::string_view text, nlohmann::json& out) {
     ok = json::sax_parse(text.begin(), text.end(), &builder);
   } catch (const json::exception& e) {
     // The parser reports through the builder; anything thrown past it is still one line here.
-    return "cannot be parsed: " + detail_of(e.what());
+    return fail("cannot be parsed: " + detail_of(e.what()));
   } catch (const std::bad_alloc&) {
-    return "too large to parse";
+    return fail("too large to parse");
   }
   if (builder.too_deep()) {
-    return place_of(text, too_deep_at(text)) + ": lists and objects nest deeper than " + std::to_string(kMaxJsonDepth) +
-           " levels";
+    return fail(place_of(text, too_deep_at(text)) + ": lists and objects nest deeper than " +
+                std::to_string(kMaxJsonDepth) + " levels");
   }
   if (!ok) {
-    return (builder.syntax() ? "syntax error at " : "bad value at ") + place_of(text, builder.failed_at()) + ": " +
-           detail_of(builder.what());
+    return fail((builder.syntax() ? "syntax error at " : "bad value at ") + place_of(text, builder.failed_at()) + ": " +
+                detail_of(builder.what()));
   }
-  out = std::move(doc);
-  return {};
+  return doc;
 }
 
 std::string printable(std::string_view text, std::size_t longest) {
@@ -184,25 +182,26 @@ std::string printable(std::string_view text, std::size_t longest) {
   return text.size() > longest ? out + "..." : out;
 }
 
-std::string read_json_file(const std::filesystem::path& file, nlohmann::json& out) {
-  out = nullptr;
+Result<nlohmann::json> read_json_file(const std::filesystem::path& file) {
+  auto refused = [&file](std::string why) { return Error{file.string(), "", "", std::move(why)}; };
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    return file.string() + ": cannot be read";
+    return refused("cannot be read");
   }
   std::error_code ec;
   if (const auto size = std::filesystem::file_size(file, ec); !ec && size > kMaxJsonBytes) {
-    return file.string() + ": larger than " + std::to_string(kMaxJsonBytes >> 20U) + " MB";
+    return refused("larger than " + std::to_string(kMaxJsonBytes >> 20U) + " MB");
   }
   std::stringstream buffer;
   buffer << in.rdbuf();
   if (in.bad()) {
-    return file.string() + ": cannot be read";
+    return refused("cannot be read");
   }
-  if (std::string why = parse_json_text(buffer.str(), out); !why.empty()) {
-    return file.string() + ": " + why;
+  Result<nlohmann::json> doc = parse_json_text(buffer.str());
+  if (!doc.ok()) {
+    return refused(doc.error().message);
   }
-  return {};
+  return doc;
 }
 
 }  // namespace glide::platform

@@ -96,174 +96,178 @@ bool is_number_array(const nlohmann::json& v, std::size_t n) {
   }
   return true;
 }
+
+/// Done when `fine`, else refused with `why`.
+Result<void> expect(bool fine, const char* why) {
+  return fine ? Result<void>() : fail(why);
+}
+
 }  // namespace
 
-std::string check_kind(FieldKind kind, const nlohmann::json& v) {
+Result<void> check_kind(FieldKind kind, const nlohmann::json& v) {
   switch (kind) {
     case FieldKind::Bool:
-      return v.is_boolean() ? "" : "expected true or false";
+      return expect(v.is_boolean(), "expected true or false");
     case FieldKind::Int:
-      return v.is_number_integer() ? "" : "expected a whole number";
+      return expect(v.is_number_integer(), "expected a whole number");
     case FieldKind::Float:
     case FieldKind::Double:
-      return v.is_number() ? "" : "expected a number";
+      return expect(v.is_number(), "expected a number");
     case FieldKind::String:
-      return v.is_string() ? "" : "expected a text";
+      return expect(v.is_string(), "expected a text");
     case FieldKind::Vec2:
-      return is_number_array(v, 2) ? "" : "expected a list of 2 numbers";
+      return expect(is_number_array(v, 2), "expected a list of 2 numbers");
     case FieldKind::Vec3:
-      return is_number_array(v, 3) ? "" : "expected a list of 3 numbers";
+      return expect(is_number_array(v, 3), "expected a list of 3 numbers");
     case FieldKind::Vec4:
-      return is_number_array(v, 4) ? "" : "expected a list of 4 numbers";
+      return expect(is_number_array(v, 4), "expected a list of 4 numbers");
     case FieldKind::FloatList:
-      return v.is_array() && is_number_array(v, v.size()) ? "" : "expected a list of numbers";
+      return expect(v.is_array() && is_number_array(v, v.size()), "expected a list of numbers");
     case FieldKind::Vec3List:
       if (!v.is_array()) {
-        return "expected a list of points";
+        return fail("expected a list of points");
       }
       for (const auto& p : v) {
         if (!is_number_array(p, 3)) {
-          return "expected a list of points of 3 numbers";
+          return fail("expected a list of points of 3 numbers");
         }
       }
-      return "";
+      return {};
     default:
       // References, lists of them, events and free JSON are checked by their own functions.
-      return "";
+      return {};
   }
 }
 
-std::string check_number(FieldKind kind, const nlohmann::json& v, NumberRange range) {
-  if (std::string why = check_kind(kind, v); !why.empty()) {
-    return why;
+Result<void> check_number(FieldKind kind, const nlohmann::json& v, NumberRange range) {
+  if (Result<void> kind_ok = check_kind(kind, v); !kind_ok.ok()) {
+    return kind_ok;
   }
   switch (kind) {
     case FieldKind::Int:
-      return in_range(v, range) ? "" : "expected a whole number " + from_to(range);
+      return in_range(v, range) ? Result<void>() : fail("expected a whole number " + from_to(range));
     case FieldKind::Float:
     case FieldKind::Double:
-      return in_range(v, range) ? "" : "expected a number " + from_to(range);
+      return in_range(v, range) ? Result<void>() : fail("expected a number " + from_to(range));
     case FieldKind::Vec2:
     case FieldKind::Vec3:
     case FieldKind::Vec4: {
       const std::size_t n = kind == FieldKind::Vec2 ? 2 : kind == FieldKind::Vec3 ? 3 : 4;
-      return numbers_in(v, n, range) ? "" : "expected a list of " + std::to_string(n) + " numbers " + from_to(range);
+      return numbers_in(v, n, range) ? Result<void>()
+                                     : fail("expected a list of " + std::to_string(n) + " numbers " + from_to(range));
     }
     default:
       assert(false && "check_number() on a field that holds no numbers");
-      return "";
+      return {};
   }
 }
 
-std::string check_number_list(FieldKind kind, const nlohmann::json& v, NumberRange range, std::size_t max_count) {
-  if (std::string why = check_kind(kind, v); !why.empty()) {
-    return why;
+Result<void> check_number_list(FieldKind kind, const nlohmann::json& v, NumberRange range, std::size_t max_count) {
+  if (Result<void> kind_ok = check_kind(kind, v); !kind_ok.ok()) {
+    return kind_ok;
   }
   if (v.size() > max_count) {
-    return "expected at most " + std::to_string(max_count) + " entries, not " + std::to_string(v.size());
+    return fail("expected at most " + std::to_string(max_count) + " entries, not " + std::to_string(v.size()));
   }
   const bool points = kind == FieldKind::Vec3List;
   for (const auto& e : v) {
     if (points ? !numbers_in(e, 3, range) : !in_range(e, range)) {
-      return std::string(points ? "expected points of 3 numbers " : "expected numbers ") + from_to(range);
+      return fail(std::string(points ? "expected points of 3 numbers " : "expected numbers ") + from_to(range));
     }
   }
-  return "";
+  return {};
 }
 
-std::string check_ref(const nlohmann::json& v, const RefResolver& r) {
+Result<void> check_ref(const nlohmann::json& v, const RefResolver& r) {
   if (v.is_null()) {
-    return "";
+    return {};
   }
   if (!v.is_string()) {
-    return "expected the name of an object";
+    return fail("expected the name of an object");
   }
-  std::string why;
-  return r.exists(v.get<std::string>(), why) ? "" : why;
+  return r.exists(v.get<std::string>());
 }
 
-std::string check_ref_list(const nlohmann::json& v, const RefResolver& r) {
+Result<void> check_ref_list(const nlohmann::json& v, const RefResolver& r) {
   if (!v.is_array()) {
-    return "expected a list of object names";
+    return fail("expected a list of object names");
   }
   for (const auto& e : v) {
-    if (std::string why = check_ref(e, r); !why.empty()) {
-      return why;
+    if (Result<void> one = check_ref(e, r); !one.ok()) {
+      return one;
     }
   }
-  return "";
+  return {};
 }
 
-std::string check_component_ref(const nlohmann::json& v, const RefResolver& r,
-                                const std::function<bool(const Component&)>& is, const std::string& kind) {
+Result<void> check_component_ref(const nlohmann::json& v, const RefResolver& r,
+                                 const std::function<bool(const Component&)>& is, const std::string& kind) {
   if (v.is_null()) {
-    return "";
+    return {};
   }
   if (!v.is_string()) {
-    return "expected the name of an object";
+    return fail("expected the name of an object");
   }
-  std::string why;
-  if (!r.exists(v.get<std::string>(), why)) {
-    return why;
+  if (Result<void> there = r.exists(v.get<std::string>()); !there.ok()) {
+    return there;
   }
-  return r.has_component(v.get<std::string>(), is, why)
-             ? ""
-             : "object '" + v.get<std::string>() + "' has no component " + kind;
+  return r.has_component(v.get<std::string>(), is).ok()
+             ? Result<void>()
+             : fail("object '" + v.get<std::string>() + "' has no component " + kind);
 }
 
-std::string check_component_ref_list(const nlohmann::json& v, const RefResolver& r,
-                                     const std::function<bool(const Component&)>& is, const std::string& kind) {
+Result<void> check_component_ref_list(const nlohmann::json& v, const RefResolver& r,
+                                      const std::function<bool(const Component&)>& is, const std::string& kind) {
   if (!v.is_array()) {
-    return "expected a list of object names";
+    return fail("expected a list of object names");
   }
   for (const auto& e : v) {
-    if (std::string why = check_component_ref(e, r, is, kind); !why.empty()) {
-      return why;
+    if (Result<void> one = check_component_ref(e, r, is, kind); !one.ok()) {
+      return one;
     }
   }
-  return "";
+  return {};
 }
 
-std::string check_event(const nlohmann::json& v, const RefResolver& r) {
+Result<void> check_event(const nlohmann::json& v, const RefResolver& r) {
   if (!v.is_array()) {
-    return "expected a list of bindings {target, component, operation}";
+    return fail("expected a list of bindings {target, component, operation}");
   }
   for (const auto& b : v) {
     if (!b.is_object() || !b.contains("target") || !b.contains("component") || !b.contains("operation") ||
         !b["target"].is_string() || !b["component"].is_string() || !b["operation"].is_string()) {
-      return "a binding needs the texts target, component and operation";
+      return fail("a binding needs the texts target, component and operation");
     }
-    std::string why;
-    if (!r.exists(b["target"].get<std::string>(), why)) {
-      return why;
+    if (Result<void> there = r.exists(b["target"].get<std::string>()); !there.ok()) {
+      return there;
     }
     const TypeInfo* type = r.type(b["component"].get<std::string>());
     if (type == nullptr) {
-      return "unknown component type '" + b["component"].get<std::string>() + "'";
+      return fail("unknown component type '" + b["component"].get<std::string>() + "'");
     }
     if (type->method(b["operation"].get<std::string>()) == nullptr) {
-      return "component type '" + type->name + "' has no operation '" + b["operation"].get<std::string>() + "'";
+      return fail("component type '" + type->name + "' has no operation '" + b["operation"].get<std::string>() + "'");
     }
-    if (!r.has_component(b["target"].get<std::string>(), type->is_instance, why)) {
-      return "object '" + b["target"].get<std::string>() + "' has no component '" + type->name + "'";
+    if (!r.has_component(b["target"].get<std::string>(), type->is_instance).ok()) {
+      return fail("object '" + b["target"].get<std::string>() + "' has no component '" + type->name + "'");
     }
   }
-  return "";
+  return {};
 }
 
-std::string assign_event(EventList& e, const nlohmann::json& v, const RefResolver& r) {
+Result<void> assign_event(EventList& e, const nlohmann::json& v, const RefResolver& r) {
   e = EventList{};
   for (const auto& b : v) {
     GameObject* o = r.resolve(b["target"].get<std::string>());
     const TypeInfo* type = r.type(b["component"].get<std::string>());
     Component* c = (o != nullptr && type != nullptr) ? o->component_of_type(*type) : nullptr;
     if (c == nullptr) {
-      return "object '" + b["target"].get<std::string>() + "' has no component '" + b["component"].get<std::string>() +
-             "'";
+      return fail("object '" + b["target"].get<std::string>() + "' has no component '" +
+                  b["component"].get<std::string>() + "'");
     }
     e.bind(*c, *type->method(b["operation"].get<std::string>()));
   }
-  return "";
+  return {};
 }
 
 Component* component_of(GameObject& object, const std::function<bool(const Component&)>& is) {

@@ -16,6 +16,7 @@
 
 #include "platform/core/component.hpp"
 #include "platform/core/handle.hpp"
+#include "platform/core/result.hpp"
 
 namespace glide::platform {
 
@@ -35,18 +36,17 @@ class RefResolver {
   RefResolver& operator=(RefResolver&&) = delete;
   /// The object a reference names; null when there is none. Only valid once objects exist.
   [[nodiscard]] virtual GameObject* resolve(std::string_view ref) const = 0;
-  /// Whether a reference names exactly one object (checked before anything is created);
-  /// on failure `why` says what is wrong.
-  [[nodiscard]] virtual bool exists(std::string_view ref, std::string& why) const = 0;
+  /// Whether a reference names exactly one object (checked before anything is created).
+  [[nodiscard]] virtual Result<void> exists(std::string_view ref) const = 0;
   /// The registered type of a name, null when unknown.
   [[nodiscard]] virtual const TypeInfo* type(std::string_view name) const = 0;
   /// Whether the one object a reference names will carry a component for which `is` holds
-  /// (checked before anything is created); on failure `why` says what is wrong. A resolver
-  /// that cannot tell answers as `exists` does, and the assignment checks it later.
-  [[nodiscard]] virtual bool has_component(std::string_view ref, const std::function<bool(const Component&)>& is,
-                                           std::string& why) const {
+  /// (checked before anything is created). A resolver that cannot tell answers as `exists`
+  /// does, and the assignment checks it later.
+  [[nodiscard]] virtual Result<void> has_component(std::string_view ref,
+                                                   const std::function<bool(const Component&)>& is) const {
     (void)is;
-    return exists(ref, why);
+    return exists(ref);
   }
   /// Whether an object of this name lies below the object whose fields are being checked; a
   /// resolver that cannot tell answers true.
@@ -88,10 +88,10 @@ enum class FieldKind {
 struct FieldInfo {
   std::string name;
   FieldKind kind = FieldKind::Json;
-  /// Checks a value before anything is created: "" when fine, else what is wrong.
-  std::function<std::string(const nlohmann::json&, const RefResolver&)> check;
-  /// Stores a checked value; "" when fine, else what is wrong (a reference without its component).
-  std::function<std::string(Component&, const nlohmann::json&, const RefResolver&)> assign;
+  /// Checks a value before anything is created; a failure says what is wrong with it.
+  std::function<Result<void>(const nlohmann::json&, const RefResolver&)> check;
+  /// Stores a checked value; it fails only on a reference whose object lacks the component.
+  std::function<Result<void>(Component&, const nlohmann::json&, const RefResolver&)> assign;
 };
 
 /// One operation without arguments, reachable by name.
@@ -145,17 +145,17 @@ class EventList {
 };
 
 namespace detail {
-std::string check_kind(FieldKind kind, const nlohmann::json& v);
-std::string check_number(FieldKind kind, const nlohmann::json& v, NumberRange range);
-std::string check_number_list(FieldKind kind, const nlohmann::json& v, NumberRange range, std::size_t max_count);
-std::string check_ref(const nlohmann::json& v, const RefResolver& r);
-std::string check_ref_list(const nlohmann::json& v, const RefResolver& r);
-std::string check_component_ref(const nlohmann::json& v, const RefResolver& r,
-                                const std::function<bool(const Component&)>& is, const std::string& kind);
-std::string check_component_ref_list(const nlohmann::json& v, const RefResolver& r,
-                                     const std::function<bool(const Component&)>& is, const std::string& kind);
-std::string check_event(const nlohmann::json& v, const RefResolver& r);
-std::string assign_event(EventList& e, const nlohmann::json& v, const RefResolver& r);
+Result<void> check_kind(FieldKind kind, const nlohmann::json& v);
+Result<void> check_number(FieldKind kind, const nlohmann::json& v, NumberRange range);
+Result<void> check_number_list(FieldKind kind, const nlohmann::json& v, NumberRange range, std::size_t max_count);
+Result<void> check_ref(const nlohmann::json& v, const RefResolver& r);
+Result<void> check_ref_list(const nlohmann::json& v, const RefResolver& r);
+Result<void> check_component_ref(const nlohmann::json& v, const RefResolver& r,
+                                 const std::function<bool(const Component&)>& is, const std::string& kind);
+Result<void> check_component_ref_list(const nlohmann::json& v, const RefResolver& r,
+                                      const std::function<bool(const Component&)>& is, const std::string& kind);
+Result<void> check_event(const nlohmann::json& v, const RefResolver& r);
+Result<void> assign_event(EventList& e, const nlohmann::json& v, const RefResolver& r);
 Component* component_of(GameObject& object, const std::function<bool(const Component&)>& is);
 Transform* transform_of(GameObject& object);
 /// Attaches a new component to an object without running hooks; what a type's `add` does.
@@ -165,6 +165,14 @@ Component& attach_new(GameObject& object, std::unique_ptr<Component> component, 
 /// unless T (or a base between) declares `update` itself.
 template <auto TypeHook, auto BaseHook>
 inline constexpr bool kOverrides = !std::is_same_v<decltype(TypeHook), decltype(BaseHook)>;
+
+/// The component a table entry of type T is used on, as a T; one of another type is a bug of
+/// the caller, who looked the entry up in the wrong table.
+template <class T>
+T& as(Component& c) {
+  assert(dynamic_cast<T*>(&c) != nullptr && "a field or operation of one component type used on another type");
+  return static_cast<T&>(c);
+}
 }  // namespace detail
 
 /// The tables of component type T, built once from `T::kTypeName` and `T::describe`.
@@ -181,11 +189,13 @@ class TypeBuilder {
   void field(std::string name, std::string T::*m) { plain(std::move(name), FieldKind::String, m); }
   // Every numeric field states the range it can sensibly hold: there is no overload without one.
   void field(std::string name, int T::*m, NumberRange range) {
-    assert(range.min >= std::numeric_limits<int>::min() && range.max <= std::numeric_limits<int>::max());
+    assert(range.min >= std::numeric_limits<int>::min() && range.max <= std::numeric_limits<int>::max() &&
+           "the range of a whole-number field fits an int");
     number(std::move(name), FieldKind::Int, m, range);
   }
   void field(std::string name, float T::*m, NumberRange range) {
-    assert(range.min >= -std::numeric_limits<float>::max() && range.max <= std::numeric_limits<float>::max());
+    assert(range.min >= -std::numeric_limits<float>::max() && range.max <= std::numeric_limits<float>::max() &&
+           "the range of a float field fits a float");
     number(std::move(name), FieldKind::Float, m, range);
   }
   void field(std::string name, double T::*m, NumberRange range) {
@@ -215,17 +225,18 @@ class TypeBuilder {
   void field(std::string name, EventList T::*m);
 
   /// Adds a check of the type's own to a field declared before: `extra` sees the value once its
-  /// kind is right and returns "" or what is wrong, so a scene with such a value is refused whole.
-  void check(const std::string& name, std::function<std::string(const nlohmann::json&)> extra) {
+  /// kind is right and may refuse it, so a scene with such a value is refused whole.
+  void check(const std::string& name, std::function<Result<void>(const nlohmann::json&)> extra) {
     check(name, [extra = std::move(extra)](const nlohmann::json& v, const RefResolver&) { return extra(v); });
   }
   /// The same, for a check that looks at the scene too (what lies below the object, say).
-  void check(const std::string& name, std::function<std::string(const nlohmann::json&, const RefResolver&)> extra) {
+  void check(const std::string& name, std::function<Result<void>(const nlohmann::json&, const RefResolver&)> extra) {
     for (FieldInfo& f : info_->fields) {
       if (f.name == name) {
-        f.check = [base = f.check, extra = std::move(extra)](const nlohmann::json& v, const RefResolver& r) {
-          std::string why = base(v, r);
-          return why.empty() ? extra(v, r) : why;
+        f.check = [base = f.check, extra = std::move(extra)](const nlohmann::json& v,
+                                                             const RefResolver& r) -> Result<void> {
+          Result<void> checked = base(v, r);
+          return checked.ok() ? extra(v, r) : checked;
         };
         return;
       }
@@ -235,7 +246,7 @@ class TypeBuilder {
 
   /// An operation reachable by name from buttons, events and delayed calls.
   void method(std::string name, void (T::*m)()) {
-    info_->methods.push_back({std::move(name), [m](Component& c) { (static_cast<T&>(c).*m)(); }});
+    info_->methods.push_back({std::move(name), [m](Component& c) { (detail::as<T>(c).*m)(); }});
   }
 
  private:
@@ -299,8 +310,8 @@ class TypeRegistry {
     return out;
   }
 
-  /// Applies one block of a scene file's "settings" to a world: "" when fine, else what is wrong.
-  using SettingsHandler = std::function<std::string(World&, const nlohmann::json&)>;
+  /// Applies one block of a scene file's "settings" to a world; a failure says what is wrong with it.
+  using SettingsHandler = std::function<Result<void>(World&, const nlohmann::json&)>;
   /// Registers the handler of the settings block `key` (e.g. "render", "physics"), and what the
   /// world goes back to before each scene is applied, so a scene without the block gets defaults.
   void add_settings(const std::string& key, SettingsHandler handler, std::function<void(World&)> defaults = {}) {

@@ -33,8 +33,8 @@ void TypeBuilder<T>::plain(std::string name, FieldKind kind, V T::*m) {
   info_->fields.push_back({std::move(name), kind,
                            [kind](const nlohmann::json& v, const RefResolver&) { return detail::check_kind(kind, v); },
                            [m](Component& c, const nlohmann::json& v, const RefResolver&) {
-                             static_cast<T&>(c).*m = v.get<V>();
-                             return std::string();
+                             detail::as<T>(c).*m = v.get<V>();
+                             return Result<void>();
                            }});
 }
 
@@ -46,8 +46,8 @@ void TypeBuilder<T>::number(std::string name, FieldKind kind, V T::*m, NumberRan
        [kind, range](const nlohmann::json& v, const RefResolver&) { return detail::check_number(kind, v, range); },
        [m](Component& c, const nlohmann::json& v, const RefResolver&) {
          // The check kept the value inside the range, so this conversion neither wraps nor overflows.
-         static_cast<T&>(c).*m = static_cast<V>(v.get<double>());
-         return std::string();
+         detail::as<T>(c).*m = static_cast<V>(v.get<double>());
+         return Result<void>();
        }});
 }
 
@@ -62,8 +62,8 @@ void TypeBuilder<T>::vec(std::string name, FieldKind kind, V T::*m, NumberRange 
          for (int i = 0; i < N; ++i) {
            out[i] = v[static_cast<std::size_t>(i)].get<float>();
          }
-         static_cast<T&>(c).*m = out;
-         return std::string();
+         detail::as<T>(c).*m = out;
+         return Result<void>();
        }});
 }
 
@@ -78,8 +78,8 @@ void TypeBuilder<T>::field(std::string name, std::vector<float> T::*m, NumberRan
                              for (const auto& e : v) {
                                out.push_back(e.get<float>());
                              }
-                             static_cast<T&>(c).*m = std::move(out);
-                             return std::string();
+                             detail::as<T>(c).*m = std::move(out);
+                             return Result<void>();
                            }});
 }
 
@@ -94,8 +94,8 @@ void TypeBuilder<T>::field(std::string name, std::vector<glm::vec3> T::*m, Numbe
                              for (const auto& p : v) {
                                out.emplace_back(p[0].get<float>(), p[1].get<float>(), p[2].get<float>());
                              }
-                             static_cast<T&>(c).*m = std::move(out);
-                             return std::string();
+                             detail::as<T>(c).*m = std::move(out);
+                             return Result<void>();
                            }});
 }
 
@@ -103,8 +103,8 @@ template <class T>
 void TypeBuilder<T>::field(std::string name, Handle<GameObject> T::*m) {
   info_->fields.push_back({std::move(name), FieldKind::ObjectRef, detail::check_ref,
                            [m](Component& c, const nlohmann::json& v, const RefResolver& r) {
-                             static_cast<T&>(c).*m = v.is_null() ? nullptr : r.resolve(v.get<std::string>());
-                             return std::string();
+                             detail::as<T>(c).*m = v.is_null() ? nullptr : r.resolve(v.get<std::string>());
+                             return Result<void>();
                            }});
 }
 
@@ -113,8 +113,8 @@ void TypeBuilder<T>::field(std::string name, Handle<Transform> T::*m) {
   info_->fields.push_back({std::move(name), FieldKind::TransformRef, detail::check_ref,
                            [m](Component& c, const nlohmann::json& v, const RefResolver& r) {
                              GameObject* o = v.is_null() ? nullptr : r.resolve(v.get<std::string>());
-                             static_cast<T&>(c).*m = o != nullptr ? detail::transform_of(*o) : nullptr;
-                             return std::string();
+                             detail::as<T>(c).*m = o != nullptr ? detail::transform_of(*o) : nullptr;
+                             return Result<void>();
                            }});
 }
 
@@ -122,25 +122,25 @@ template <class T>
 template <class U>
 void TypeBuilder<T>::field(std::string name, Handle<U> T::*m) {
   static_assert(std::is_base_of_v<Component, U>, "a reference field names a component type");
-  info_->fields.push_back({std::move(name), FieldKind::ComponentRef,
-                           [](const nlohmann::json& v, const RefResolver& r) {
-                             return detail::check_component_ref(
-                                 v, r, [](const Component& c) { return dynamic_cast<const U*>(&c) != nullptr; },
-                                 detail::kind_name<U>());
-                           },
-                           [m](Component& c, const nlohmann::json& v, const RefResolver& r) -> std::string {
-                             if (v.is_null()) {
-                               static_cast<T&>(c).*m = nullptr;
-                               return {};
-                             }
-                             GameObject* o = r.resolve(v.get<std::string>());
-                             U* target = o != nullptr ? o->get_component<U>() : nullptr;
-                             if (target == nullptr) {
-                               return "object '" + v.get<std::string>() + "' has no component of the field's type";
-                             }
-                             static_cast<T&>(c).*m = target;
-                             return {};
-                           }});
+  info_->fields.push_back(
+      {std::move(name), FieldKind::ComponentRef,
+       [](const nlohmann::json& v, const RefResolver& r) {
+         return detail::check_component_ref(
+             v, r, [](const Component& c) { return dynamic_cast<const U*>(&c) != nullptr; }, detail::kind_name<U>());
+       },
+       [m](Component& c, const nlohmann::json& v, const RefResolver& r) -> Result<void> {
+         if (v.is_null()) {
+           detail::as<T>(c).*m = nullptr;
+           return {};
+         }
+         GameObject* o = r.resolve(v.get<std::string>());
+         U* target = o != nullptr ? o->get_component<U>() : nullptr;
+         if (target == nullptr) {
+           return fail("object '" + v.get<std::string>() + "' has no component of the field's type");
+         }
+         detail::as<T>(c).*m = target;
+         return {};
+       }});
 }
 
 template <class T>
@@ -151,8 +151,8 @@ void TypeBuilder<T>::field(std::string name, std::vector<Handle<GameObject>> T::
                              for (const auto& e : v) {
                                out.emplace_back(e.is_null() ? nullptr : r.resolve(e.get<std::string>()));
                              }
-                             static_cast<T&>(c).*m = std::move(out);
-                             return std::string();
+                             detail::as<T>(c).*m = std::move(out);
+                             return Result<void>();
                            }});
 }
 
@@ -160,36 +160,36 @@ template <class T>
 template <class U>
 void TypeBuilder<T>::field(std::string name, std::vector<Handle<U>> T::*m) {
   static_assert(std::is_base_of_v<Component, U>, "a reference list names a component type");
-  info_->fields.push_back({std::move(name), FieldKind::ComponentList,
-                           [](const nlohmann::json& v, const RefResolver& r) {
-                             return detail::check_component_ref_list(
-                                 v, r, [](const Component& c) { return dynamic_cast<const U*>(&c) != nullptr; },
-                                 detail::kind_name<U>());
-                           },
-                           [m](Component& c, const nlohmann::json& v, const RefResolver& r) -> std::string {
-                             std::vector<Handle<U>> out;
-                             for (const auto& e : v) {
-                               if (e.is_null()) {
-                                 out.emplace_back();
-                                 continue;
-                               }
-                               GameObject* o = r.resolve(e.get<std::string>());
-                               U* target = o != nullptr ? o->get_component<U>() : nullptr;
-                               if (target == nullptr) {
-                                 return "object '" + e.get<std::string>() + "' has no component of the list's type";
-                               }
-                               out.emplace_back(target);
-                             }
-                             static_cast<T&>(c).*m = std::move(out);
-                             return {};
-                           }});
+  info_->fields.push_back(
+      {std::move(name), FieldKind::ComponentList,
+       [](const nlohmann::json& v, const RefResolver& r) {
+         return detail::check_component_ref_list(
+             v, r, [](const Component& c) { return dynamic_cast<const U*>(&c) != nullptr; }, detail::kind_name<U>());
+       },
+       [m](Component& c, const nlohmann::json& v, const RefResolver& r) -> Result<void> {
+         std::vector<Handle<U>> out;
+         for (const auto& e : v) {
+           if (e.is_null()) {
+             out.emplace_back();
+             continue;
+           }
+           GameObject* o = r.resolve(e.get<std::string>());
+           U* target = o != nullptr ? o->get_component<U>() : nullptr;
+           if (target == nullptr) {
+             return fail("object '" + e.get<std::string>() + "' has no component of the list's type");
+           }
+           out.emplace_back(target);
+         }
+         detail::as<T>(c).*m = std::move(out);
+         return {};
+       }});
 }
 
 template <class T>
 void TypeBuilder<T>::field(std::string name, EventList T::*m) {
   info_->fields.push_back({std::move(name), FieldKind::Event, detail::check_event,
                            [m](Component& c, const nlohmann::json& v, const RefResolver& r) {
-                             return detail::assign_event(static_cast<T&>(c).*m, v, r);
+                             return detail::assign_event(detail::as<T>(c).*m, v, r);
                            }});
 }
 

@@ -4,7 +4,14 @@
 
 namespace glide::platform {
 
-Trace::Trace(const std::string& path) : file_requested_(true), file_(path, std::ios::out | std::ios::trunc) {}
+Result<std::unique_ptr<Trace>> Trace::open(const std::string& path) {
+  auto trace = std::make_unique<Trace>();
+  trace->file_.open(path, std::ios::out | std::ios::trunc);
+  if (!trace->file_.is_open()) {
+    return fail("cannot write the trace file " + path);
+  }
+  return trace;
+}
 
 void Trace::record(std::uint64_t frame, const std::string& event, nlohmann::json fields) {
   nlohmann::json line = nlohmann::json::object();

@@ -92,7 +92,7 @@ bool Transform::is_child_of(const Transform& other) const {
 }
 
 void Transform::set_parent(Transform* parent, bool keep_world) {
-  assert(parent == nullptr || !parent->is_child_of(*this));
+  assert((parent == nullptr || !parent->is_child_of(*this)) && "a transform made a child of its own descendant");
   if (parent == parent_) {
     return;
   }

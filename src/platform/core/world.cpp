@@ -1,6 +1,7 @@
 #include "platform/core/world.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <exception>
 #include <nlohmann/json.hpp>
 
@@ -349,6 +350,8 @@ void World::run_routines_and_calls() {
 
 void World::invoke(Component& owner, std::string_view method, float delay) {
   const MethodInfo* m = owner.type().method(method);
+  // The game names its own operations; one its type does not declare is a bug of the caller.
+  assert(m != nullptr && "invoke() of an operation the component's type does not declare");
   if (m == nullptr) {
     log_.warning("no operation '" + std::string(method) + "' on " + owner.type().name + " of '" +
                  owner.game_object().name() + "'");

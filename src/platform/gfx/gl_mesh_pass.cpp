@@ -68,9 +68,9 @@ MeshPass::~MeshPass() {
   glDeleteVertexArrays(1, &vao_);
 }
 
-std::string MeshPass::init(bool gles) {
-  if (std::string why = program_.build("mesh", gles, kMeshVertex, kMeshFragment); !why.empty()) {
-    return why;
+Result<void> MeshPass::init(bool gles) {
+  if (Result<void> built = program_.build("mesh", gles, kMeshVertex, kMeshFragment); !built.ok()) {
+    return built;
   }
   // Every built-in shape in one buffer pair; indices are absolute, so no base-vertex draw
   // (which GLES 3.0 lacks) is needed.

@@ -17,9 +17,9 @@ ParticlePass::~ParticlePass() {
   glDeleteVertexArrays(1, &vao_);
 }
 
-std::string ParticlePass::init(bool gles) {
-  if (std::string why = program_.build("confetti", gles, kFlatVertex, kFlatFragment); !why.empty()) {
-    return why;
+Result<void> ParticlePass::init(bool gles) {
+  if (Result<void> built = program_.build("confetti", gles, kFlatVertex, kFlatFragment); !built.ok()) {
+    return built;
   }
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);

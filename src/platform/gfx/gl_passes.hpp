@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/result.hpp"
 #include "platform/core/world.hpp"
 #include "platform/gfx/gl_program.hpp"
 #include "platform/render/mesh_shapes.hpp"
@@ -55,8 +56,8 @@ class MeshPass {
   MeshPass(MeshPass&&) = delete;
   MeshPass& operator=(MeshPass&&) = delete;
 
-  /// Builds the program and uploads the built-in shapes; "" or what failed.
-  std::string init(bool gles);
+  /// Builds the program and uploads the built-in shapes; a failure says what failed.
+  Result<void> init(bool gles);
   /// Picks, sorts and uploads this frame's renderers.
   void collect(World& world, const FrameView& view, PassCounts& counts);
   /// The opaque surfaces.
@@ -114,7 +115,7 @@ class SkyPass {
   SkyPass(SkyPass&&) = delete;
   SkyPass& operator=(SkyPass&&) = delete;
 
-  std::string init(bool gles);
+  Result<void> init(bool gles);
   void draw(const FrameView& view, PassCounts& counts);
 
  private:
@@ -133,7 +134,7 @@ class ParticlePass {
   ParticlePass(ParticlePass&&) = delete;
   ParticlePass& operator=(ParticlePass&&) = delete;
 
-  std::string init(bool gles);
+  Result<void> init(bool gles);
   void draw(World& world, const FrameView& view, PassCounts& counts);
 
  private:
@@ -153,7 +154,7 @@ class UiPass {
   UiPass(UiPass&&) = delete;
   UiPass& operator=(UiPass&&) = delete;
 
-  std::string init(bool gles);
+  Result<void> init(bool gles);
   void draw(World& world, const UiDrawList& list, glm::ivec2 drawable, PassCounts& counts);
 
  private:

@@ -22,7 +22,7 @@ std::string info_log(GLuint object, bool is_program) {
   return std::string(text.data());
 }
 
-GLuint compile(GLenum stage, const std::string& preamble, const char* body, std::string& error) {
+Result<GLuint> compile(GLenum stage, const std::string& preamble, const char* body) {
   const GLuint shader = glCreateShader(stage);
   const char* parts[] = {preamble.c_str(), body};
   glShaderSource(shader, 2, parts, nullptr);
@@ -30,9 +30,9 @@ GLuint compile(GLenum stage, const std::string& preamble, const char* body, std:
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
   if (ok != GL_TRUE) {
-    error = info_log(shader, false);
+    std::string why = info_log(shader, false);
     glDeleteShader(shader);
-    return 0;
+    return fail(std::move(why));
   }
   return shader;
 }
@@ -62,18 +62,19 @@ Program& Program::operator=(Program&& other) noexcept {
   return *this;
 }
 
-std::string Program::build(const char* name, bool gles, const char* vertex_body, const char* fragment_body) {
+Result<void> Program::build(const char* name, bool gles, const char* vertex_body, const char* fragment_body) {
   const std::string preamble = shader_preamble(gles);
-  std::string error;
-  const GLuint vs = compile(GL_VERTEX_SHADER, preamble, vertex_body, error);
-  if (vs == 0) {
-    return std::string(name) + " vertex shader: " + error;
+  const Result<GLuint> vertex = compile(GL_VERTEX_SHADER, preamble, vertex_body);
+  if (!vertex.ok()) {
+    return fail(std::string(name) + " vertex shader: " + vertex.error().message);
   }
-  const GLuint fs = compile(GL_FRAGMENT_SHADER, preamble, fragment_body, error);
-  if (fs == 0) {
+  const GLuint vs = vertex.value();
+  const Result<GLuint> fragment = compile(GL_FRAGMENT_SHADER, preamble, fragment_body);
+  if (!fragment.ok()) {
     glDeleteShader(vs);
-    return std::string(name) + " fragment shader: " + error;
+    return fail(std::string(name) + " fragment shader: " + fragment.error().message);
   }
+  const GLuint fs = fragment.value();
   const GLuint program = glCreateProgram();
   glAttachShader(program, vs);
   glAttachShader(program, fs);
@@ -83,9 +84,9 @@ std::string Program::build(const char* name, bool gles, const char* vertex_body,
   GLint ok = GL_FALSE;
   glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (ok != GL_TRUE) {
-    error = info_log(program, true);
+    std::string why = info_log(program, true);
     glDeleteProgram(program);
-    return std::string(name) + " program: " + error;
+    return fail(std::string(name) + " program: " + why);
   }
   if (id_ != 0) {
     glDeleteProgram(id_);

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/core/result.hpp"
+
 namespace glide::platform::gl {
 
 /// The first lines of every shader: the version line of the context, then precision defaults.
@@ -21,9 +23,9 @@ class Program {
   Program(Program&& other) noexcept : id_(other.id_) { other.id_ = 0; }
   Program& operator=(Program&& other) noexcept;
 
-  /// Compiles both stages (the preamble goes first) and links them; "" or the driver's log,
-  /// naming the program.
-  std::string build(const char* name, bool gles, const char* vertex_body, const char* fragment_body);
+  /// Compiles both stages (the preamble goes first) and links them; a failure is the driver's
+  /// log, naming the program.
+  Result<void> build(const char* name, bool gles, const char* vertex_body, const char* fragment_body);
   [[nodiscard]] GLuint id() const { return id_; }
   /// Location of a uniform; -1 (ignored by glUniform) when the compiler dropped it.
   [[nodiscard]] GLint uniform(const char* name) const { return glGetUniformLocation(id_, name); }

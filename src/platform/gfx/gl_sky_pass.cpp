@@ -10,9 +10,9 @@ SkyPass::~SkyPass() {
   glDeleteVertexArrays(1, &vao_);
 }
 
-std::string SkyPass::init(bool gles) {
-  if (std::string why = program_.build("sky", gles, kSkyVertex, kSkyFragment); !why.empty()) {
-    return why;
+Result<void> SkyPass::init(bool gles) {
+  if (Result<void> built = program_.build("sky", gles, kSkyVertex, kSkyFragment); !built.ok()) {
+    return built;
   }
   // One triangle that covers the screen: no seam down a diagonal.
   const float corners[] = {-1.0F, -1.0F, 3.0F, -1.0F, -1.0F, 3.0F};

@@ -16,9 +16,9 @@ UiPass::~UiPass() {
   glDeleteVertexArrays(1, &vao_);
 }
 
-std::string UiPass::init(bool gles) {
-  if (std::string why = program_.build("ui", gles, kUiVertex, kUiFragment); !why.empty()) {
-    return why;
+Result<void> UiPass::init(bool gles) {
+  if (Result<void> built = program_.build("ui", gles, kUiVertex, kUiFragment); !built.ok()) {
+    return built;
   }
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);

@@ -26,10 +26,10 @@ glm::u8vec4 PixelImage::pixel(int x, int y) const {
   return {rgba[at], rgba[at + 1], rgba[at + 2], rgba[at + 3]};
 }
 
-std::string PixelImage::write_png(const std::string& path) const {
+Result<void> PixelImage::write_png(const std::string& path) const {
   if (width <= 0 || height <= 0 ||
       rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
-    return "screenshot '" + path + "': no picture to write";
+    return fail("screenshot '" + path + "': no picture to write");
   }
   // Drop alpha: a screenshot shows what the screen showed, whatever the framebuffer's alpha says.
   std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
@@ -39,7 +39,7 @@ std::string PixelImage::write_png(const std::string& path) const {
     rgb[j + 2] = rgba[i + 2];
   }
   if (stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3) == 0) {
-    return "screenshot '" + path + "': cannot write the file";
+    return fail("screenshot '" + path + "': cannot write the file");
   }
   return {};
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/result.hpp"
+
 namespace glide::platform {
 
 /// RGBA8 pixels, rows stored top first (as PNG files hold them).
@@ -16,8 +18,8 @@ struct PixelImage {
 
   /// The pixel at (x, y) counted from the bottom left, like screen pixels; (0, 0, 0, 0) outside.
   [[nodiscard]] glm::u8vec4 pixel(int x, int y) const;
-  /// Writes a PNG (opaque RGB); "" or what went wrong, naming the path.
-  [[nodiscard]] std::string write_png(const std::string& path) const;
+  /// Writes a PNG (opaque RGB); a failure names the path.
+  Result<void> write_png(const std::string& path) const;
 };
 
 }  // namespace glide::platform

@@ -93,15 +93,14 @@ struct Renderer3D::Impl {
 Renderer3D::Renderer3D(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Renderer3D::~Renderer3D() = default;
 
-std::unique_ptr<Renderer3D> Renderer3D::create(std::string& error) {
+Result<std::unique_ptr<Renderer3D>> Renderer3D::create() {
   keep_freed_memory();
   auto impl = std::make_unique<Impl>();
   impl->gles = !epoxy_is_desktop_gl();
-  for (const std::string& why : {impl->meshes.init(impl->gles), impl->sky.init(impl->gles),
-                                 impl->particles.init(impl->gles), impl->ui.init(impl->gles)}) {
-    if (!why.empty()) {
-      error = why;
-      return nullptr;
+  for (const Result<void>& built : {impl->meshes.init(impl->gles), impl->sky.init(impl->gles),
+                                    impl->particles.init(impl->gles), impl->ui.init(impl->gles)}) {
+    if (!built.ok()) {
+      return built.error();
     }
   }
   return std::unique_ptr<Renderer3D>(new Renderer3D(std::move(impl)));

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/result.hpp"
 #include "platform/core/world.hpp"
 #include "platform/ui/ui_draw_list.hpp"
 
@@ -26,8 +27,8 @@ struct RenderStats {
 /// The scene and UI renderer. Lives while its GL context is current (make it after Window::create).
 class Renderer3D {
  public:
-  /// A renderer for the current GL context; null with `error` set when its shaders do not build.
-  static std::unique_ptr<Renderer3D> create(std::string& error);
+  /// A renderer for the current GL context; it fails when its shaders do not build.
+  static Result<std::unique_ptr<Renderer3D>> create();
   ~Renderer3D();
   Renderer3D(const Renderer3D&) = delete;
   Renderer3D& operator=(const Renderer3D&) = delete;

@@ -86,10 +86,9 @@ struct Window::Impl {
 Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Window::~Window() = default;
 
-std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string& error) {
+Result<std::unique_ptr<Window>> Window::create(const WindowOptions& options) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = std::string("cannot start SDL video: ") + SDL_GetError();
-    return nullptr;
+    return fail(std::string("cannot start SDL video: ") + SDL_GetError());
   }
   auto impl = std::make_unique<Impl>(options);
   Uint32 flags = SDL_WINDOW_OPENGL;
@@ -123,10 +122,9 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string
     impl->window = nullptr;
   }
   if (impl->context == nullptr) {
-    error = "no GL context (video driver " +
-            std::string(SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "none") +
-            "): " + reasons;
-    return nullptr;
+    return fail("no GL context (video driver " +
+                std::string(SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "none") +
+                "): " + reasons);
   }
   SDL_GL_MakeCurrent(impl->window, impl->context);
   // Where the driver has no vsync the call fails and frames run free; nothing to do about it.
@@ -193,7 +191,7 @@ PixelImage Window::read_pixels() const {
   return image;
 }
 
-std::string Window::screenshot(const std::string& path) const {
+Result<void> Window::screenshot(const std::string& path) const {
   return read_pixels().write_png(path);
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/result.hpp"
 #include "platform/gfx/image.hpp"
 #include "platform/gfx/input_pump.hpp"
 #include "platform/input/input_state.hpp"
@@ -29,8 +30,8 @@ struct WindowOptions {
 /// An open window with a current GL context.
 class Window {
  public:
-  /// Opens a window; null with `error` set (SDL's reason) when no window or context can be made.
-  static std::unique_ptr<Window> create(const WindowOptions& options, std::string& error);
+  /// Opens a window; it fails with SDL's reason when no window or context can be made.
+  static Result<std::unique_ptr<Window>> create(const WindowOptions& options);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -51,8 +52,8 @@ class Window {
   [[nodiscard]] const std::string& gl_description() const;
   /// The frame drawn so far (call before swap()).
   [[nodiscard]] PixelImage read_pixels() const;
-  /// Writes the frame drawn so far as a PNG (call before swap()); "" or what went wrong.
-  [[nodiscard]] std::string screenshot(const std::string& path) const;
+  /// Writes the frame drawn so far as a PNG (call before swap()).
+  Result<void> screenshot(const std::string& path) const;
   /// The event pump, for its options.
   [[nodiscard]] InputPump& input_pump();
 

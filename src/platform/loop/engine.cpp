@@ -1,5 +1,7 @@
 #include "platform/loop/engine.hpp"
 
+#include <cassert>
+
 #include "platform/anim/anim_types.hpp"
 #include "platform/anim/animation_library.hpp"
 #include "platform/anim/animation_system.hpp"
@@ -27,14 +29,27 @@ void register_platform_types() {
   register_ui_types();
 }
 
-Engine::Engine(const EngineOptions& options) : options_(options), world_(std::make_unique<World>()) {
+Result<std::unique_ptr<Engine>> Engine::create(const EngineOptions& options) {
+  std::unique_ptr<Trace> trace;
+  if (!options.trace_file.empty()) {
+    Result<std::unique_ptr<Trace>> opened = Trace::open(options.trace_file);
+    if (!opened.ok()) {
+      return opened.error();
+    }
+    trace = std::move(opened.value());
+  }
+  // The constructor is private to create() and to the one that writes no trace.
+  return std::unique_ptr<Engine>(new Engine(options, std::move(trace)));
+}
+
+Engine::Engine(const EngineOptions& options) : Engine(options, nullptr) {
+  assert(options.trace_file.empty() && "an engine that writes a trace file is made by Engine::create()");
+}
+
+Engine::Engine(const EngineOptions& options, std::unique_ptr<Trace> trace) : world_(std::make_unique<World>()) {
   World& w = *world_;
   w.log().set_quiet(options.quiet_log);
-  if (!options.trace_file.empty()) {
-    auto trace = std::make_unique<Trace>(options.trace_file);
-    if (!trace->ok()) {
-      error_ = "cannot write the trace file " + options.trace_file;
-    }
+  if (trace != nullptr) {
     w.set_trace(std::move(trace));
   }
   w.random().seed(options.seed);
@@ -50,17 +65,7 @@ Engine::Engine(const EngineOptions& options) : options_(options), world_(std::ma
   web_ = &w.add_system(std::make_unique<WebSystem>(w));
   physics_ = &w.add_system(std::make_unique<PhysicsSystem>(w));
   animation_ = &AnimationSystem::of(w);
-  SdkOptions sdk;
-  sdk.ads.fill_delay = options.ad_fill_delay;
-  sdk.ads.duration = options.ad_duration;
-  sdk.ads.forced_result = parse_ad_result(options.ad_result);
-  sdk.ads.no_fill = options.ad_no_fill;
-  sdk.ads.error = options.ad_error;
-  sdk.social.init_fails = options.social_fail;
-  sdk.social.hide_frame = options.social_hide_frame;
-  sdk.social.show_frame = options.social_show_frame;
-  sdk.open_urls = options.open_urls;
-  add_sdk_services(w, sdk);
+  add_sdk_services(w, options.sdk);
 
   loop_ = std::make_unique<FrameLoop>(w);
   loop_->set_scenes(scenes_);
@@ -82,29 +87,26 @@ Engine::Engine(const EngineOptions& options) : options_(options), world_(std::ma
 
 Engine::~Engine() = default;
 
-std::optional<SceneError> Engine::check_loaded_scene(int loads_before) {
+Result<void> Engine::check_loaded_scene(int loads_before) {
   if (scenes_->load_count() == loads_before) {
-    return std::nullopt;
+    return {};
   }
   // Animation assets name bones of the scene's objects; only now can they be checked.
-  if (std::string why = bind_animators(*world_); !why.empty()) {
-    return SceneError{"", "", "", why};
-  }
-  return std::nullopt;
+  return bind_animators(*world_);
 }
 
-std::optional<SceneError> Engine::start(int build_index) {
+Result<void> Engine::start(int build_index) {
   const int before = scenes_->load_count();
-  if (auto err = scenes_->load_now(build_index)) {
-    return err;
+  if (Result<void> loaded = scenes_->load_now(build_index); !loaded.ok()) {
+    return loaded;
   }
   return check_loaded_scene(before);
 }
 
-std::optional<SceneError> Engine::frame(double real_dt) {
+Result<void> Engine::frame(double real_dt) {
   const int before = scenes_->load_count();
-  if (auto err = loop_->run_frame(real_dt)) {
-    return err;
+  if (Result<void> ran = loop_->run_frame(real_dt); !ran.ok()) {
+    return ran;
   }
   return check_loaded_scene(before);
 }

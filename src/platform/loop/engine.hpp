@@ -11,6 +11,7 @@
 #include "platform/core/world.hpp"
 #include "platform/loop/frame_loop.hpp"
 #include "platform/scene/scene_loader.hpp"
+#include "platform/sdk/sdk_services.hpp"
 
 namespace glide::platform {
 
@@ -29,16 +30,7 @@ struct EngineOptions {
   std::uint64_t seed = 1;
   glm::ivec2 screen{720, 1280};
   bool quiet_log = false;  ///< tests: nothing on standard error
-  // Steering of the stand-in services.
-  double ad_fill_delay = 1.0;
-  double ad_duration = 5.0;
-  std::string ad_result;  ///< "", "finished", "skipped", "failed"
-  bool ad_no_fill = false;
-  std::string ad_error;
-  bool social_fail = false;
-  std::optional<std::uint64_t> social_hide_frame;
-  std::optional<std::uint64_t> social_show_frame;
-  bool open_urls = false;  ///< hand addresses to the desktop (window runner only)
+  SdkOptions sdk;          ///< how the stand-in services behave, handed to them as it is
 };
 
 /// Registers every platform component type and settings block for scene files (idempotent).
@@ -47,6 +39,9 @@ void register_platform_types();
 /// A world with its subsystems, driven one frame at a time.
 class Engine {
  public:
+  /// An engine for a run; it fails when the trace file cannot be written.
+  static Result<std::unique_ptr<Engine>> create(const EngineOptions& options);
+  /// An engine that writes no trace file (tests, tools); one that should is made by create().
   explicit Engine(const EngineOptions& options);
   ~Engine();
   Engine(const Engine&) = delete;
@@ -54,25 +49,20 @@ class Engine {
   Engine(Engine&&) = delete;
   Engine& operator=(Engine&&) = delete;
 
-  /// Whether set-up worked (the trace file could be opened); `error()` says why not.
-  [[nodiscard]] bool ok() const { return error_.empty(); }
-  [[nodiscard]] const std::string& error() const { return error_; }
-
   /// Loads the first scene.
-  std::optional<SceneError> start(int build_index);
-  /// Runs one frame of `real_dt` seconds; returns the error of a scene load that failed.
-  std::optional<SceneError> frame(double real_dt);
+  Result<void> start(int build_index);
+  /// Runs one frame of `real_dt` seconds; fails with the error of a scene load that failed.
+  Result<void> frame(double real_dt);
 
   [[nodiscard]] World& world() { return *world_; }
   [[nodiscard]] FrameLoop& loop() { return *loop_; }
   [[nodiscard]] SceneManager& scenes() { return *scenes_; }
   [[nodiscard]] InputState& input() { return *input_; }
   [[nodiscard]] UiSystem& ui() { return *ui_; }
-  [[nodiscard]] const EngineOptions& options() const { return options_; }
 
  private:
-  std::optional<SceneError> check_loaded_scene(int loads_before);
-  EngineOptions options_;
+  Engine(const EngineOptions& options, std::unique_ptr<Trace> trace);
+  Result<void> check_loaded_scene(int loads_before);
   std::unique_ptr<World> world_;
   std::unique_ptr<FrameLoop> loop_;
   SceneManager* scenes_ = nullptr;
@@ -81,7 +71,6 @@ class Engine {
   WebSystem* web_ = nullptr;
   PhysicsSystem* physics_ = nullptr;
   AnimationSystem* animation_ = nullptr;
-  std::string error_;
 };
 
 }  // namespace glide::platform

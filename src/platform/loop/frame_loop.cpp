@@ -10,7 +10,7 @@ void FrameLoop::run(FramePhase phase, double real_dt) {
   }
 }
 
-std::optional<SceneError> FrameLoop::run_frame(double real_dt) {
+Result<void> FrameLoop::run_frame(double real_dt) {
   World& w = *world_;
   w.time().start_frame();
   run(FramePhase::Input, real_dt);
@@ -28,12 +28,12 @@ std::optional<SceneError> FrameLoop::run_frame(double real_dt) {
   w.run_late_updates();
   run(FramePhase::Draw, real_dt);
   w.flush_destroyed();
-  std::optional<SceneError> error;
+  Result<void> loaded;
   if (scenes_ != nullptr) {
-    error = scenes_->process_pending();
+    loaded = scenes_->process_pending();
   }
   run(FramePhase::EndOfFrame, real_dt);
-  return error;
+  return loaded;
 }
 
 }  // namespace glide::platform

@@ -16,7 +16,6 @@
 #include <array>
 #include <cstddef>
 #include <functional>
-#include <optional>
 #include <vector>
 
 #include "platform/core/world.hpp"
@@ -46,7 +45,7 @@ class FrameLoop {
   void set_scenes(SceneManager* scenes) { scenes_ = scenes; }
 
   /// Runs one frame of `real_dt` real seconds. Returns the error of a scene that failed to load.
-  std::optional<SceneError> run_frame(double real_dt);
+  Result<void> run_frame(double real_dt);
 
  private:
   void run(FramePhase phase, double real_dt);

@@ -28,15 +28,19 @@ void Path::awake() {
   }
 }
 
-std::string Path::set_points(std::vector<glm::vec3> points) {
+Result<void> Path::set_points(std::vector<glm::vec3> points) {
   points_ = std::move(points);
   dirty_ = true;
-  return curve().error();
+  if (const PathCurve& c = curve(); !c.valid()) {
+    return fail(c.error());
+  }
+  return {};
 }
 
 const PathCurve& Path::curve() const {
   if (dirty_) {
-    curve_.build(points_);
+    // Unusable points leave an empty curve that keeps why; awake() and set_points() report it.
+    (void)curve_.build(points_);
     dirty_ = false;
   }
   return curve_;

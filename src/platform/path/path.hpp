@@ -24,8 +24,8 @@ class Path final : public Component {
 
   void awake() override;
 
-  /// Replaces the control points (local space) and rebuilds the curve; "" when they are usable.
-  std::string set_points(std::vector<glm::vec3> points);
+  /// Replaces the control points (local space) and rebuilds the curve; fails when they are unusable.
+  Result<void> set_points(std::vector<glm::vec3> points);
   [[nodiscard]] const std::vector<glm::vec3>& points() const { return points_; }
 
   /// The curve in local space, built on first use after the points change.

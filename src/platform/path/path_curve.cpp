@@ -46,27 +46,28 @@ glm::dvec3 segment_point(const glm::dvec3& p0, const glm::dvec3& p1, const glm::
 
 }  // namespace
 
-std::string PathCurve::check_points(const std::vector<glm::vec3>& points) {
+Result<void> PathCurve::check_points(const std::vector<glm::vec3>& points) {
   if (points.size() < 2) {
-    return "needs at least 2 points, has " + std::to_string(points.size());
+    return fail("needs at least 2 points, has " + std::to_string(points.size()));
   }
   for (std::size_t i = 0; i < points.size(); ++i) {
     if (!finite(points[i])) {
-      return "point " + std::to_string(i) + " is not a finite number";
+      return fail("point " + std::to_string(i) + " is not a finite number");
     }
   }
   if (distinct(points).size() < 2) {
-    return "all points are the same, the path has no length";
+    return fail("all points are the same, the path has no length");
   }
   return {};
 }
 
-bool PathCurve::build(const std::vector<glm::vec3>& points) {
+Result<void> PathCurve::build(const std::vector<glm::vec3>& points) {
   points_.clear();
   table_.clear();
-  error_ = check_points(points);
-  if (!error_.empty()) {
-    return false;
+  error_.clear();
+  if (Result<void> usable = check_points(points); !usable.ok()) {
+    error_ = usable.error().message;
+    return usable;
   }
   points_ = distinct(points);
   const int segments = segment_count();
@@ -81,7 +82,7 @@ bool PathCurve::build(const std::vector<glm::vec3>& points) {
       previous = p;
     }
   }
-  return true;
+  return {};
 }
 
 glm::dvec3 PathCurve::eval(double param) const {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/result.hpp"
+
 namespace glide::platform {
 
 /// Centripetal Catmull-Rom spline through a list of points, with a table from arc length to
@@ -19,14 +21,15 @@ class PathCurve {
 
   PathCurve() = default;
   /// Builds the curve; on bad points it stays empty and `error()` says why.
-  explicit PathCurve(const std::vector<glm::vec3>& points) { build(points); }
+  explicit PathCurve(const std::vector<glm::vec3>& points) { (void)build(points); }
 
-  /// Rebuilds from new points; returns false (and keeps an empty curve) when they are unusable.
-  bool build(const std::vector<glm::vec3>& points);
-  /// What is wrong with a list of control points, "" when it makes a curve.
-  [[nodiscard]] static std::string check_points(const std::vector<glm::vec3>& points);
+  /// Rebuilds from new points; unusable points leave an empty curve and say what is wrong.
+  Result<void> build(const std::vector<glm::vec3>& points);
+  /// Whether a list of control points makes a curve, and what is wrong when it does not.
+  static Result<void> check_points(const std::vector<glm::vec3>& points);
 
   [[nodiscard]] bool valid() const { return !table_.empty(); }
+  /// Why the curve is empty since its last build, "" when it is not.
   [[nodiscard]] const std::string& error() const { return error_; }
   /// Total arc length.
   [[nodiscard]] double length() const { return valid() ? table_.back().distance : 0.0; }

@@ -18,14 +18,14 @@ namespace glide::platform {
 
 namespace {
 
-/// `{"gravity": [x, y, z]}`; "" when fine, else what is wrong.
-std::string apply_physics_settings(World& world, const nlohmann::json& block) {
+/// `{"gravity": [x, y, z]}`.
+Result<void> apply_physics_settings(World& world, const nlohmann::json& block) {
   if (!block.is_object()) {
-    return "expected an object";
+    return fail("expected an object");
   }
   for (const auto& [key, value] : block.items()) {
     if (key != "gravity") {
-      return "unknown key '" + key + "'";
+      return fail("unknown key '" + key + "'");
     }
   }
   if (!block.contains("gravity")) {
@@ -33,8 +33,8 @@ std::string apply_physics_settings(World& world, const nlohmann::json& block) {
   }
   const nlohmann::json& g = block["gravity"];
   // Metres per second squared along each axis: a hundred times the earth's is still a game.
-  if (std::string why = detail::check_number(FieldKind::Vec3, g, {-1000, 1000}); !why.empty()) {
-    return "gravity: " + why;
+  if (Result<void> checked = detail::check_number(FieldKind::Vec3, g, {-1000, 1000}); !checked.ok()) {
+    return fail("gravity: " + checked.error().message);
   }
   const glm::vec3 gravity(g[0].get<float>(), g[1].get<float>(), g[2].get<float>());
   if (auto* physics = world.system<PhysicsSystem>(); physics != nullptr) {

@@ -11,10 +11,11 @@ namespace glide::platform {
 
 void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
   t.field("mesh", &MeshRenderer::mesh);
-  t.check("mesh", [](const nlohmann::json& v) {
-    return mesh_shape_from_name(v.get<std::string>())
-               ? std::string()
-               : "unknown mesh '" + v.get<std::string>() + "' (box, sphere, capsule, cylinder, plane, wedge)";
+  t.check("mesh", [](const nlohmann::json& v) -> Result<void> {
+    if (!mesh_shape_from_name(v.get<std::string>())) {
+      return fail("unknown mesh '" + v.get<std::string>() + "' (box, sphere, capsule, cylinder, plane, wedge)");
+    }
+    return {};
   });
   t.field("color", &MeshRenderer::authored_color_, {0, 1});
   t.field("mesh_scale", &MeshRenderer::mesh_scale, {-1e4, 1e4});

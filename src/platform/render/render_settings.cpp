@@ -17,12 +17,17 @@ constexpr NumberRange kFogDistance{0, 1e6};  // world units from the camera
 constexpr NumberRange kFogDensity{0, 100};
 constexpr NumberRange kHazeDegrees{0, 90};
 
-// Reads a list of N numbers in `range` into a vector; "" or what is wrong.
+/// A check's refusal of the value of `key`, named by it.
+Error refused(const std::string& key, const Result<void>& checked) {
+  return fail(key + ": " + checked.error().message);
+}
+
+// Reads a list of N numbers in `range` into a vector.
 template <int N, class V>
-std::string read_vec(const nlohmann::json& v, const char* key, NumberRange range, V& out) {
+Result<void> read_vec(const nlohmann::json& v, const char* key, NumberRange range, V& out) {
   constexpr FieldKind kKind = N == 3 ? FieldKind::Vec3 : FieldKind::Vec4;
-  if (std::string why = detail::check_number(kKind, v, range); !why.empty()) {
-    return std::string(key) + ": " + why;
+  if (Result<void> checked = detail::check_number(kKind, v, range); !checked.ok()) {
+    return refused(key, checked);
   }
   V tmp{};
   for (int i = 0; i < N; ++i) {
@@ -32,23 +37,23 @@ std::string read_vec(const nlohmann::json& v, const char* key, NumberRange range
   return {};
 }
 
-std::string read_number(const nlohmann::json& v, const char* key, NumberRange range, float& out) {
-  if (std::string why = detail::check_number(FieldKind::Float, v, range); !why.empty()) {
-    return std::string(key) + ": " + why;
+Result<void> read_number(const nlohmann::json& v, const char* key, NumberRange range, float& out) {
+  if (Result<void> checked = detail::check_number(FieldKind::Float, v, range); !checked.ok()) {
+    return refused(key, checked);
   }
   out = v.get<float>();
   return {};
 }
 
-std::string read_fog(const nlohmann::json& block, FogSettings& fog) {
+Result<void> read_fog(const nlohmann::json& block, FogSettings& fog) {
   if (!block.is_object()) {
-    return "fog: expected an object";
+    return fail("fog: expected an object");
   }
   for (const auto& [key, value] : block.items()) {
-    std::string why;
+    Result<void> read;
     if (key == "enabled") {
       if (!value.is_boolean()) {
-        return "fog.enabled: expected true or false";
+        return fail("fog.enabled: expected true or false");
       }
       fog.enabled = value.get<bool>();
     } else if (key == "mode") {
@@ -58,21 +63,21 @@ std::string read_fog(const nlohmann::json& block, FogSettings& fog) {
       } else if (mode == "exponential") {
         fog.mode = FogMode::Exponential;
       } else {
-        return "fog.mode: expected \"linear\" or \"exponential\"";
+        return fail("fog.mode: expected \"linear\" or \"exponential\"");
       }
     } else if (key == "color") {
-      why = read_vec<4>(value, "fog.color", kColor, fog.color);
+      read = read_vec<4>(value, "fog.color", kColor, fog.color);
     } else if (key == "start") {
-      why = read_number(value, "fog.start", kFogDistance, fog.start);
+      read = read_number(value, "fog.start", kFogDistance, fog.start);
     } else if (key == "end") {
-      why = read_number(value, "fog.end", kFogDistance, fog.end);
+      read = read_number(value, "fog.end", kFogDistance, fog.end);
     } else if (key == "density") {
-      why = read_number(value, "fog.density", kFogDensity, fog.density);
+      read = read_number(value, "fog.density", kFogDensity, fog.density);
     } else {
-      return "fog." + key + ": unknown key";
+      return fail("fog." + key + ": unknown key");
     }
-    if (!why.empty()) {
-      return why;
+    if (!read.ok()) {
+      return read;
     }
   }
   return {};
@@ -101,9 +106,9 @@ RenderSettings& RenderSettings::of(World& world) {
   return world.add_system(std::make_unique<RenderSettings>());
 }
 
-std::string RenderSettings::apply(const nlohmann::json& block) {
+Result<void> RenderSettings::apply(const nlohmann::json& block) {
   if (!block.is_object()) {
-    return "expected an object";
+    return fail("expected an object");
   }
   // Parse into a copy so that a bad block changes nothing.
   glm::vec4 clear = clear_color;
@@ -111,20 +116,20 @@ std::string RenderSettings::apply(const nlohmann::json& block) {
   FogSettings f = fog;
   float haze = horizon_haze;
   for (const auto& [key, value] : block.items()) {
-    std::string why;
+    Result<void> read;
     if (key == "horizon_haze") {
-      why = read_number(value, "horizon_haze", kHazeDegrees, haze);
+      read = read_number(value, "horizon_haze", kHazeDegrees, haze);
     } else if (key == "clear_color") {
-      why = read_vec<4>(value, "clear_color", kColor, clear);
+      read = read_vec<4>(value, "clear_color", kColor, clear);
     } else if (key == "ambient") {
-      why = read_vec<3>(value, "ambient", kColor, amb);
+      read = read_vec<3>(value, "ambient", kColor, amb);
     } else if (key == "fog") {
-      why = read_fog(value, f);
+      read = read_fog(value, f);
     } else {
-      why = key + ": unknown key";
+      read = fail(key + ": unknown key");
     }
-    if (!why.empty()) {
-      return why;
+    if (!read.ok()) {
+      return read;
     }
   }
   clear_color = clear;

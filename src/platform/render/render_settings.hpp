@@ -6,6 +6,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
+#include "platform/core/result.hpp"
 #include "platform/core/world.hpp"
 
 namespace glide::platform {
@@ -32,9 +33,9 @@ class RenderSettings final : public System {
   /// The settings of a world, added on first use.
   static RenderSettings& of(World& world);
 
-  /// Parses a "render" settings block and applies it; "" when fine, else what is wrong (nothing
-  /// is changed then). Keys left out keep their current value.
-  std::string apply(const nlohmann::json& block);
+  /// Parses a "render" settings block and applies it; a bad block changes nothing and says what
+  /// is wrong. Keys left out keep their current value.
+  Result<void> apply(const nlohmann::json& block);
   /// Back to the defaults (a scene without a "render" block).
   void reset();
 

@@ -45,14 +45,14 @@ GameObject* NodeResolver::resolve(std::string_view ref) const {
              : nullptr;
 }
 
-bool NodeResolver::exists(std::string_view ref, std::string& why) const {
+Result<void> NodeResolver::exists(std::string_view ref) const {
   const Match& m = match(ref);
   if (m.count == 1) {
-    return true;
+    return {};
   }
-  why = m.count == 0 ? "no object named '" + std::string(ref) + "'"
-                     : "'" + std::string(ref) + "' names " + std::to_string(m.count) + " objects; use a path A/B";
-  return false;
+  return fail(m.count == 0
+                  ? "no object named '" + std::string(ref) + "'"
+                  : "'" + std::string(ref) + "' names " + std::to_string(m.count) + " objects; use a path A/B");
 }
 
 const TypeInfo* NodeResolver::type(std::string_view name) const {
@@ -67,18 +67,17 @@ const Component& NodeResolver::prototype(const TypeInfo& type) const {
   return *made;
 }
 
-bool NodeResolver::has_component(std::string_view ref, const std::function<bool(const Component&)>& is,
-                                 std::string& why) const {
-  if (!exists(ref, why)) {
-    return false;
+Result<void> NodeResolver::has_component(std::string_view ref, const std::function<bool(const Component&)>& is) const {
+  if (Result<void> there = exists(ref); !there.ok()) {
+    return there;
   }
   const SceneNode& node = (*nodes_)[static_cast<std::size_t>(match(ref).first)];
   const bool found = std::any_of(node.components.begin(), node.components.end(),
                                  [&](const ComponentSpec& c) { return is(prototype(*c.type)); });
   if (!found) {
-    why = "object '" + std::string(ref) + "' has no component of that type";
+    return fail("object '" + std::string(ref) + "' has no component of that type");
   }
-  return found;
+  return {};
 }
 
 bool NodeResolver::has_below(std::string_view name) const {

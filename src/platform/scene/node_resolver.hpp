@@ -27,10 +27,10 @@ class NodeResolver final : public RefResolver {
   void set_current(int node);
 
   [[nodiscard]] GameObject* resolve(std::string_view ref) const override;
-  [[nodiscard]] bool exists(std::string_view ref, std::string& why) const override;
+  [[nodiscard]] Result<void> exists(std::string_view ref) const override;
   [[nodiscard]] const TypeInfo* type(std::string_view name) const override;
-  [[nodiscard]] bool has_component(std::string_view ref, const std::function<bool(const Component&)>& is,
-                                   std::string& why) const override;
+  [[nodiscard]] Result<void> has_component(std::string_view ref,
+                                           const std::function<bool(const Component&)>& is) const override;
   [[nodiscard]] bool has_below(std::string_view name) const override;
 
  private:

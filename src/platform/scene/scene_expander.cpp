@@ -61,25 +61,25 @@ nlohmann::json* find_in(nlohmann::json& root, const std::string& rel) {
   return at;
 }
 
-std::optional<SceneError> apply_override(nlohmann::json& merged, const std::string& rel, const nlohmann::json& change,
-                                         const std::string& file, const std::string& where) {
+Result<void> apply_override(nlohmann::json& merged, const std::string& rel, const nlohmann::json& change,
+                            const std::string& file, const std::string& where) {
   nlohmann::json* target = find_in(merged, rel);
   const std::string field = "overrides." + rel;
   if (target == nullptr) {
-    return SceneError{file, where, field, "the prefab has no object at '" + rel + "'"};
+    return Error{file, where, field, "the prefab has no object at '" + rel + "'"};
   }
   if (!change.is_object()) {
-    return SceneError{file, where, field, "expected an object"};
+    return Error{file, where, field, "expected an object"};
   }
   for (const auto& [key, value] : change.items()) {
     if (key == "add_components") {
       if (!value.is_array()) {
-        return SceneError{file, where, field + ".add_components", "expected a list of components"};
+        return Error{file, where, field + ".add_components", "expected a list of components"};
       }
       if (!target->contains("components")) {
         (*target)["components"] = nlohmann::json::array();
       } else if (!(*target)["components"].is_array()) {
-        return SceneError{file, where, field + ".add_components", "the object's \"components\" is not a list"};
+        return Error{file, where, field + ".add_components", "the object's \"components\" is not a list"};
       }
       for (const auto& c : value) {
         (*target)["components"].push_back(c);
@@ -91,7 +91,7 @@ std::optional<SceneError> apply_override(nlohmann::json& merged, const std::stri
       continue;
     }
     if (!value.is_object()) {
-      return SceneError{file, where, field + ".components", "expected an object keyed by component type"};
+      return Error{file, where, field + ".components", "expected an object keyed by component type"};
     }
     for (const auto& [type, fields] : value.items()) {
       nlohmann::json* comp = nullptr;
@@ -106,17 +106,17 @@ std::optional<SceneError> apply_override(nlohmann::json& merged, const std::stri
       if (comp == nullptr) {
         std::string why = "no component '";
         why.append(type).append("' at '").append(rel).append("' to override");
-        return SceneError{file, where, field, why};
+        return Error{file, where, field, why};
       }
       if (!fields.is_object()) {
-        return SceneError{file, where, std::string(field).append(".").append(type), "expected an object of fields"};
+        return Error{file, where, std::string(field).append(".").append(type), "expected an object of fields"};
       }
       for (const auto& [f, v] : fields.items()) {
         (*comp)[f] = v;
       }
     }
   }
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace
@@ -152,13 +152,13 @@ std::vector<std::string> split_path(std::string_view path) {
   return out;
 }
 
-std::optional<SceneError> SceneExpander::expand_list(const nlohmann::json& objects, const std::string& file) {
+Result<void> SceneExpander::expand_list(const nlohmann::json& objects, const std::string& file) {
   for (std::size_t i = 0; i < objects.size(); ++i) {
-    if (auto err = expand(objects[i], -1, file, "objects[" + std::to_string(i) + "]", 0)) {
-      return err;
+    if (Result<void> expanded = expand(objects[i], -1, file, "objects[" + std::to_string(i) + "]", 0); !expanded.ok()) {
+      return expanded;
     }
   }
-  return std::nullopt;
+  return {};
 }
 
 std::string SceneExpander::parent_path(int parent) const {
@@ -175,45 +175,43 @@ const SceneExpander::Prefab& SceneExpander::prefab(const std::string& name) {
   }
   Prefab p;
   ++cache_->reads;
-  p.error = reader_(folder_ / (name + ".json"), p.doc);
-  if (p.error.empty() && !p.doc.is_object()) {
-    p.error = (folder_ / (name + ".json")).string() + ": a prefab holds one object";
+  const std::filesystem::path file = folder_ / (name + ".json");
+  p.doc = reader_(file);
+  if (p.doc.ok() && !p.doc->is_object()) {
+    p.doc = Error{file.string(), "", "", "a prefab holds one object"};
   }
-  if (p.error.empty()) {
-    p.weight = prefab_weight(p.doc);
-  } else {
-    p.doc = nullptr;
+  if (p.doc.ok()) {
+    p.weight = prefab_weight(*p.doc);
   }
   return cache_->entries.emplace(name, std::move(p)).first->second;
 }
 
-std::optional<SceneError> SceneExpander::expand(const nlohmann::json& obj, int parent, const std::string& file,
-                                                const std::string& entry, int prefab_depth) {
+Result<void> SceneExpander::expand(const nlohmann::json& obj, int parent, const std::string& file,
+                                   const std::string& entry, int prefab_depth) {
   if (!obj.is_object()) {
-    return SceneError{file, entry, "", std::string("expected an object, not ") + kind_of(obj)};
+    return Error{file, entry, "", std::string("expected an object, not ") + kind_of(obj)};
   }
   if (depth_below(parent) >= kMaxObjectDepth) {
-    return SceneError{file, entry, "", "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels"};
+    return Error{file, entry, "", "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels"};
   }
   if (nodes_->size() >= kMaxSceneObjects) {
-    return SceneError{file, entry, "", "the scene makes more than " + std::to_string(kMaxSceneObjects) + " objects"};
+    return Error{file, entry, "", "the scene makes more than " + std::to_string(kMaxSceneObjects) + " objects"};
   }
   if (obj.contains("prefab")) {
     // An instance is named by the name it gives, else by where it stands.
     const std::string where = obj.contains("name") && obj["name"].is_string() && !obj["name"].empty()
                                   ? (parent < 0 ? "" : parent_path(parent) + "/") + obj["name"].get<std::string>()
                                   : entry;
-    nlohmann::json merged;
-    std::string prefab_file;
-    if (auto err = instantiate(obj, file, where, prefab_depth, merged, prefab_file)) {
-      return err;
+    Result<Instance> instance = instantiate(obj, file, where, prefab_depth);
+    if (!instance.ok()) {
+      return instance.error();
     }
-    return expand(merged, parent, prefab_file, where, prefab_depth + 1);
+    return expand(instance->merged, parent, instance->prefab_file, where, prefab_depth + 1);
   }
   static const char* const kKeys[] = {"name",     "tag",   "active",     "position",
                                       "rotation", "scale", "components", "children"};
   if (!obj.contains("name") || !obj["name"].is_string() || obj["name"].get<std::string>().empty()) {
-    return SceneError{file, entry, "name", "every object needs a non-empty text name"};
+    return Error{file, entry, "name", "every object needs a non-empty text name"};
   }
   SceneNode node;
   node.name = obj["name"].get<std::string>();
@@ -224,18 +222,18 @@ std::optional<SceneError> SceneExpander::expand(const nlohmann::json& obj, int p
   node.segments = split_path(node.path);
   for (const auto& [key, value] : obj.items()) {
     if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys)) {
-      return SceneError{file, node.path, key, "unknown key"};
+      return Error{file, node.path, key, "unknown key"};
     }
   }
   if (obj.contains("tag")) {
     if (!obj["tag"].is_string()) {
-      return SceneError{file, node.path, "tag", "expected a text"};
+      return Error{file, node.path, "tag", "expected a text"};
     }
     node.tag = obj["tag"].get<std::string>();
   }
   if (obj.contains("active")) {
     if (!obj["active"].is_boolean()) {
-      return SceneError{file, node.path, "active", "expected true or false"};
+      return Error{file, node.path, "active", "expected true or false"};
     }
     node.active = obj["active"].get<bool>();
   }
@@ -244,25 +242,25 @@ std::optional<SceneError> SceneExpander::expand(const nlohmann::json& obj, int p
       continue;
     }
     const nlohmann::json& v = obj[t.key];
-    if (std::string why = detail::check_number(FieldKind::Vec3, v, t.range); !why.empty()) {
-      return SceneError{file, node.path, t.key, why};
+    if (Result<void> checked = detail::check_number(FieldKind::Vec3, v, t.range); !checked.ok()) {
+      return Error{file, node.path, t.key, checked.error().message};
     }
     node.*t.member = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
   }
   if (obj.contains("components")) {
     if (!obj["components"].is_array()) {
-      return SceneError{file, node.path, "components", "expected a list"};
+      return Error{file, node.path, "components", "expected a list"};
     }
     const auto& list = obj["components"];
     for (std::size_t i = 0; i < list.size(); ++i) {
       const auto& c = list[i];
       const std::string at = "components[" + std::to_string(i) + "]";
       if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-        return SceneError{file, node.path, at, "a component needs a text \"type\""};
+        return Error{file, node.path, at, "a component needs a text \"type\""};
       }
       const TypeInfo* type = TypeRegistry::global().find(c["type"].get<std::string>());
       if (type == nullptr) {
-        return SceneError{file, node.path, "type", "unknown component type '" + c["type"].get<std::string>() + "'"};
+        return Error{file, node.path, "type", "unknown component type '" + c["type"].get<std::string>() + "'"};
       }
       node.components.push_back({type, c});
     }
@@ -272,52 +270,54 @@ std::optional<SceneError> SceneExpander::expand(const nlohmann::json& obj, int p
   nodes_->push_back(std::move(node));
   if (obj.contains("children")) {
     if (!obj["children"].is_array()) {
-      return SceneError{file, path, "children", "expected a list"};
+      return Error{file, path, "children", "expected a list"};
     }
     const auto& children = obj["children"];
     for (std::size_t i = 0; i < children.size(); ++i) {
-      if (auto err = expand(children[i], index, file, path + "/children[" + std::to_string(i) + "]", prefab_depth)) {
-        return err;
+      if (Result<void> expanded =
+              expand(children[i], index, file, path + "/children[" + std::to_string(i) + "]", prefab_depth);
+          !expanded.ok()) {
+        return expanded;
       }
     }
   }
-  return std::nullopt;
+  return {};
 }
 
-std::optional<SceneError> SceneExpander::instantiate(const nlohmann::json& obj, const std::string& file,
-                                                     const std::string& where, int prefab_depth, nlohmann::json& merged,
-                                                     std::string& prefab_file) {
+Result<SceneExpander::Instance> SceneExpander::instantiate(const nlohmann::json& obj, const std::string& file,
+                                                           const std::string& where, int prefab_depth) {
   if (!obj["prefab"].is_string()) {
-    return SceneError{file, where, "prefab", "expected the name of a prefab"};
+    return Error{file, where, "prefab", "expected the name of a prefab"};
   }
   const std::string name = obj["prefab"].get<std::string>();
   if (name.empty() || name.find("..") != std::string::npos || name.find('/') != std::string::npos ||
       name.find('\\') != std::string::npos || name.find('\0') != std::string::npos) {
-    return SceneError{file, where, "prefab", "'" + name + "' is not a prefab name"};
+    return Error{file, where, "prefab", "'" + name + "' is not a prefab name"};
   }
   if (prefab_depth >= kMaxPrefabDepth) {
-    return SceneError{file, where, "prefab", "prefabs nest deeper than " + std::to_string(kMaxPrefabDepth)};
+    return Error{file, where, "prefab", "prefabs nest deeper than " + std::to_string(kMaxPrefabDepth)};
   }
   static const char* const kKeys[] = {"prefab",   "name",  "tag",        "active",   "position",
                                       "rotation", "scale", "components", "children", "overrides"};
   for (const auto& [key, value] : obj.items()) {
     if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys)) {
-      return SceneError{file, where, key, "unknown key in a prefab instance"};
+      return Error{file, where, key, "unknown key in a prefab instance"};
     }
   }
   const Prefab& p = prefab(name);
-  if (!p.error.empty()) {
+  if (!p.doc.ok()) {
     // The line names what refers to the prefab; the prefab's own line says what is wrong with it.
-    return SceneError{file, where, "prefab", "prefab '" + name + "': " + p.error};
+    return Error{file, where, "prefab", "prefab '" + name + "': " + p.doc.error().line()};
   }
   copied_ += p.weight;
   if (copied_ > kMaxPrefabCopy) {
-    return SceneError{
+    return Error{
         file, where, "prefab",
         "the scene's prefab instances copy more than " + std::to_string(kMaxPrefabCopy >> 20U) + " MB of prefab data"};
   }
-  prefab_file = (folder_ / (name + ".json")).string();
-  merged = p.doc;
+  Instance instance{*p.doc, (folder_ / (name + ".json")).string()};
+  nlohmann::json& merged = instance.merged;
+  const std::string& prefab_file = instance.prefab_file;
   for (const char* key : {"name", "tag", "active", "position", "rotation", "scale"}) {
     if (obj.contains(key)) {
       merged[key] = obj[key];
@@ -328,12 +328,12 @@ std::optional<SceneError> SceneExpander::instantiate(const nlohmann::json& obj, 
       continue;
     }
     if (!obj[key].is_array()) {
-      return SceneError{file, where, key, "expected a list"};
+      return Error{file, where, key, "expected a list"};
     }
     if (!merged.contains(key)) {
       merged[key] = nlohmann::json::array();
     } else if (!merged[key].is_array()) {
-      return SceneError{prefab_file, "", key, "expected a list"};
+      return Error{prefab_file, "", key, "expected a list"};
     }
     for (const auto& e : obj[key]) {
       merged[key].push_back(e);
@@ -341,15 +341,15 @@ std::optional<SceneError> SceneExpander::instantiate(const nlohmann::json& obj, 
   }
   if (obj.contains("overrides")) {
     if (!obj["overrides"].is_object()) {
-      return SceneError{file, where, "overrides", "expected an object keyed by path"};
+      return Error{file, where, "overrides", "expected an object keyed by path"};
     }
     for (const auto& [rel, change] : obj["overrides"].items()) {
-      if (auto err = apply_override(merged, rel, change, file, where)) {
-        return err;
+      if (Result<void> applied = apply_override(merged, rel, change, file, where); !applied.ok()) {
+        return applied.error();
       }
     }
   }
-  return std::nullopt;
+  return instance;
 }
 
 }  // namespace glide::platform

@@ -8,7 +8,6 @@
 #include <glm/glm.hpp>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,8 +63,7 @@ class PrefabCache {
  public:
   /// One prefab file as read.
   struct Prefab {
-    nlohmann::json doc;
-    std::string error;  ///< why it could not be used; "" when `doc` holds it
+    Result<nlohmann::json> doc = nlohmann::json();  ///< the document, or why it could not be used
     std::size_t weight = 0;
   };
   std::map<std::string, Prefab, std::less<>> entries;
@@ -75,25 +73,30 @@ class PrefabCache {
 /// Expands object trees into nodes, reading prefabs through a cache.
 class SceneExpander {
  public:
-  /// Reads a prefab file into `out`: "" or the one line that says what is wrong.
-  using PrefabReader = std::function<std::string(const std::filesystem::path& file, nlohmann::json& out)>;
+  /// Reads and parses a prefab file.
+  using PrefabReader = SceneLoader::PrefabReader;
 
   SceneExpander(std::filesystem::path prefab_folder, PrefabReader reader, PrefabCache& cache,
                 std::vector<SceneNode>& nodes)
       : folder_(std::move(prefab_folder)), reader_(std::move(reader)), cache_(&cache), nodes_(&nodes) {}
 
   /// Expands the "objects" list of `file`, appending to the nodes in creation order.
-  std::optional<SceneError> expand_list(const nlohmann::json& objects, const std::string& file);
+  Result<void> expand_list(const nlohmann::json& objects, const std::string& file);
 
  private:
   using Prefab = PrefabCache::Prefab;
 
   /// Expands one entry (named `entry` where it has no name of its own) below `parent` (-1: top).
-  std::optional<SceneError> expand(const nlohmann::json& obj, int parent, const std::string& file,
-                                   const std::string& entry, int prefab_depth);
+  Result<void> expand(const nlohmann::json& obj, int parent, const std::string& file, const std::string& entry,
+                      int prefab_depth);
+  /// A prefab instance made whole: a copy of the prefab with the instance's keys and overrides.
+  struct Instance {
+    nlohmann::json merged;
+    std::string prefab_file;  ///< the file its objects now come from
+  };
   /// Reads an instance's prefab and merges the instance's keys and overrides into a copy.
-  std::optional<SceneError> instantiate(const nlohmann::json& obj, const std::string& file, const std::string& where,
-                                        int prefab_depth, nlohmann::json& merged, std::string& prefab_file);
+  Result<Instance> instantiate(const nlohmann::json& obj, const std::string& file, const std::string& where,
+                               int prefab_depth);
   const Prefab& prefab(const std::string& name);
   [[nodiscard]] std::string parent_path(int parent) const;
   [[nodiscard]] int depth_below(int parent) const;

@@ -12,54 +12,25 @@
 
 namespace glide::platform {
 
-std::string SceneError::line() const {
-  // Names and keys come from the file; whatever they hold, the report stays one line.
-  constexpr std::size_t kLongestName = 200;
-  constexpr std::size_t kLongestMessage = 1000;
-  if (file.empty()) {
-    return printable(message, kLongestMessage);  // the message names its own file and entry
-  }
-  std::string out = printable(file, kLongestName);
-  if (!object.empty()) {
-    out += ": object '" + printable(object, kLongestName) + "'";
-  }
-  if (!field.empty()) {
-    out += ", field '" + printable(field, kLongestName) + "'";
-  }
-  out += ": " + printable(message, kLongestMessage);
-  return out;
-}
-
 SceneLoader::SceneLoader(std::filesystem::path assets_root)
     : assets_(std::move(assets_root)),
-      prefab_reader_([](const std::filesystem::path& file, nlohmann::json& out) { return read_json_file(file, out); }) {
-}
+      prefab_reader_([](const std::filesystem::path& file) { return read_json_file(file); }) {}
 
-std::optional<SceneError> SceneLoader::read_json(const std::filesystem::path& file, nlohmann::json& out) {
-  std::string why = read_json_file(file, out);
-  if (why.empty()) {
-    return std::nullopt;
+Result<void> SceneLoader::load(World& world, const std::filesystem::path& file) const {
+  Result<nlohmann::json> doc = read_json_file(file);
+  if (!doc.ok()) {
+    return doc.error();
   }
-  // The line names its own file; keep the file for callers that look at it.
-  const std::string head = file.string() + ": ";
-  return SceneError{file.string(), "", "", why.rfind(head, 0) == 0 ? why.substr(head.size()) : why};
+  return load_document(world, doc.value(), file.string());
 }
 
-std::optional<SceneError> SceneLoader::load(World& world, const std::filesystem::path& file) const {
-  nlohmann::json doc;
-  if (auto err = read_json(file, doc)) {
-    return err;
-  }
-  return load_document(world, doc, file.string());
-}
-
-std::optional<SceneError> SceneLoader::load_document(World& world, const nlohmann::json& doc, const std::string& file,
-                                                     PrefabCache* prefabs) const {
+Result<void> SceneLoader::load_document(World& world, const nlohmann::json& doc, const std::string& file,
+                                        PrefabCache* prefabs) const {
   return build(world, doc, file, false, prefabs);
 }
 
-std::optional<SceneError> SceneLoader::check_document(const nlohmann::json& doc, const std::string& file,
-                                                      PrefabCache* prefabs) const {
+Result<void> SceneLoader::check_document(const nlohmann::json& doc, const std::string& file,
+                                         PrefabCache* prefabs) const {
   // Component references can only be checked against real objects: build them in a scratch
   // world where no hook and no settings block ever runs.
   World scratch;
@@ -67,14 +38,14 @@ std::optional<SceneError> SceneLoader::check_document(const nlohmann::json& doc,
   return build(scratch, doc, file, true, prefabs);
 }
 
-std::optional<SceneError> SceneLoader::build(World& world, const nlohmann::json& doc, const std::string& file,
-                                             bool check_only, PrefabCache* prefabs) const {
+Result<void> SceneLoader::build(World& world, const nlohmann::json& doc, const std::string& file, bool check_only,
+                                PrefabCache* prefabs) const {
   if (!doc.is_object()) {
-    return SceneError{file, "", "", "a scene file holds one JSON object"};
+    return Error{file, "", "", "a scene file holds one JSON object"};
   }
   for (const auto& [key, value] : doc.items()) {
     if (key != "objects" && key != "settings" && key != "name") {
-      return SceneError{file, "", key, "unknown key"};
+      return Error{file, "", key, "unknown key"};
     }
   }
   // 1. Expand and check everything.
@@ -83,10 +54,10 @@ std::optional<SceneError> SceneLoader::build(World& world, const nlohmann::json&
   SceneExpander expander(assets_ / "prefabs", prefab_reader_, prefabs != nullptr ? *prefabs : own_prefabs, nodes);
   if (doc.contains("objects")) {
     if (!doc["objects"].is_array()) {
-      return SceneError{file, "", "objects", "expected a list"};
+      return Error{file, "", "objects", "expected a list"};
     }
-    if (auto err = expander.expand_list(doc["objects"], file)) {
-      return err;
+    if (Result<void> expanded = expander.expand_list(doc["objects"], file); !expanded.ok()) {
+      return expanded;
     }
   }
   NodeResolver resolver(nodes);
@@ -100,23 +71,23 @@ std::optional<SceneError> SceneLoader::build(World& world, const nlohmann::json&
         }
         if (key == "enabled") {
           if (!value.is_boolean()) {
-            return SceneError{node.file, node.path, c.type->name + ".enabled", "expected true or false"};
+            return Error{node.file, node.path, c.type->name + ".enabled", "expected true or false"};
           }
           continue;
         }
         const FieldInfo* f = c.type->field(key);
         if (f == nullptr) {
-          return SceneError{node.file, node.path, c.type->name + "." + key, "unknown field"};
+          return Error{node.file, node.path, c.type->name + "." + key, "unknown field"};
         }
-        if (std::string why = f->check(value, resolver); !why.empty()) {
-          return SceneError{node.file, node.path, c.type->name + "." + key, why};
+        if (Result<void> checked = f->check(value, resolver); !checked.ok()) {
+          return Error{node.file, node.path, c.type->name + "." + key, checked.error().message};
         }
       }
     }
   }
   const nlohmann::json settings = doc.value("settings", nlohmann::json::object());
   if (!settings.is_object()) {
-    return SceneError{file, "", "settings", "expected an object"};
+    return Error{file, "", "settings", "expected an object"};
   }
   {
     // Settings blocks are tried on a world of their own, so a bad value stops the load before
@@ -126,10 +97,10 @@ std::optional<SceneError> SceneLoader::build(World& world, const nlohmann::json&
     for (const auto& [key, value] : settings.items()) {
       const auto* handler = TypeRegistry::global().settings(key);
       if (handler == nullptr) {
-        return SceneError{file, "", "settings." + key, "unknown settings block"};
+        return Error{file, "", "settings." + key, "unknown settings block"};
       }
-      if (std::string why = (*handler)(scratch, value); !why.empty()) {
-        return SceneError{file, "", "settings." + key, why};
+      if (Result<void> applied = (*handler)(scratch, value); !applied.ok()) {
+        return Error{file, "", "settings." + key, applied.error().message};
       }
     }
   }
@@ -175,8 +146,8 @@ std::optional<SceneError> SceneLoader::build(World& world, const nlohmann::json&
           }
           continue;
         }
-        if (std::string why = c.type->field(key)->assign(component, value, resolver); !why.empty()) {
-          SceneError err{node.file, node.path, c.type->name + "." + key, why};
+        if (Result<void> assigned = c.type->field(key)->assign(component, value, resolver); !assigned.ok()) {
+          Error err{node.file, node.path, c.type->name + "." + key, assigned.error().message};
           undo();
           return err;
         }
@@ -185,13 +156,13 @@ std::optional<SceneError> SceneLoader::build(World& world, const nlohmann::json&
   }
   if (check_only) {
     undo();
-    return std::nullopt;
+    return {};
   }
   // Every scene starts from the default settings; its own blocks then change what they name.
   TypeRegistry::global().reset_settings(world);
   for (const auto& [key, value] : settings.items()) {
-    if (std::string why = (*TypeRegistry::global().settings(key))(world, value); !why.empty()) {
-      SceneError err{file, "", "settings." + key, why};
+    if (Result<void> applied = (*TypeRegistry::global().settings(key))(world, value); !applied.ok()) {
+      Error err{file, "", "settings." + key, applied.error().message};
       undo();
       return err;
     }
@@ -201,7 +172,7 @@ std::optional<SceneError> SceneLoader::build(World& world, const nlohmann::json&
   for (GameObject* o : objects) {
     o->run_creation_hooks();
   }
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace glide::platform

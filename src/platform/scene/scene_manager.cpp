@@ -3,6 +3,7 @@
 #include <cctype>
 #include <system_error>
 
+#include "platform/core/json_text.hpp"
 #include "platform/scene/scene_expander.hpp"
 
 namespace glide::platform {
@@ -33,34 +34,34 @@ void SceneManager::load_scene(int index) {
   pending_ = index;
 }
 
-std::optional<SceneError> SceneManager::load_now(int index) {
+Result<void> SceneManager::load_now(int index) {
   if (!has_scene(index)) {
-    return SceneError{(loader_.assets_root() / "scenes").string(), "", "",
-                      "no scene with build index " + std::to_string(index)};
+    return Error{(loader_.assets_root() / "scenes").string(), "", "",
+                 "no scene with build index " + std::to_string(index)};
   }
   // Check the file whole before the current scene goes, so a bad file changes nothing.
-  nlohmann::json doc;
   const std::string file = files_.at(index).string();
-  if (auto err = SceneLoader::read_json(files_.at(index), doc)) {
-    return err;
+  Result<nlohmann::json> doc = read_json_file(files_.at(index));
+  if (!doc.ok()) {
+    return doc.error();
   }
   PrefabCache prefabs;
-  if (auto err = loader_.check_document(doc, file, &prefabs)) {
-    return err;
+  if (Result<void> checked = loader_.check_document(*doc, file, &prefabs); !checked.ok()) {
+    return checked;
   }
   world_->unload_scene_objects();
   active_ = index;
-  if (auto err = loader_.load_document(*world_, doc, file, &prefabs)) {
-    return err;
+  if (Result<void> loaded = loader_.load_document(*world_, *doc, file, &prefabs); !loaded.ok()) {
+    return loaded;
   }
   ++loads_;
   world_->record("scene", {{"index", index}});
-  return std::nullopt;
+  return {};
 }
 
-std::optional<SceneError> SceneManager::process_pending() {
+Result<void> SceneManager::process_pending() {
   if (pending_ < 0) {
-    return std::nullopt;
+    return {};
   }
   const int index = pending_;
   pending_ = -1;

@@ -3,7 +3,6 @@
 
 #include <filesystem>
 #include <map>
-#include <optional>
 #include <string>
 
 #include "platform/core/world.hpp"
@@ -32,9 +31,9 @@ class SceneManager final : public System {
   /// that names no scene is not loaded: a warning, and nothing changes.
   void load_scene(int index);
   /// Loads a scene now (start-up and tests); an error leaves the world unchanged.
-  std::optional<SceneError> load_now(int index);
+  Result<void> load_now(int index);
   /// Carries out a requested load (end of frame). Returns the error of a scene that did not load.
-  std::optional<SceneError> process_pending();
+  Result<void> process_pending();
   [[nodiscard]] bool load_pending() const { return pending_ >= 0; }
   /// How many scenes have been loaded so far (a change tells that a load happened).
   [[nodiscard]] int load_count() const { return loads_; }

@@ -11,10 +11,9 @@
 
 namespace glide::platform {
 
-DataFolder prepare_data_folder(const std::string& dir) {
+Result<DataFolder> prepare_data_folder(const std::string& dir) {
   DataFolder result;
   if (dir.empty()) {
-    result.ok = true;
     return result;
   }
   std::size_t pos = 0;
@@ -34,16 +33,13 @@ DataFolder prepare_data_folder(const std::string& dir) {
     } else if (errno == EEXIST) {
       result.created = false;
     } else {
-      result.why = "cannot create directory '" + partial + "': " + std::strerror(errno);
-      return result;
+      return fail("cannot create directory '" + partial + "': " + std::strerror(errno));
     }
   }
   struct stat st {};
   if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    result.why = "'" + dir + "' is not a directory";
-    return result;
+    return fail("'" + dir + "' is not a directory");
   }
-  result.ok = true;
   result.open_to_everyone = !result.created && (st.st_mode & S_IWOTH) != 0;
   return result;
 }

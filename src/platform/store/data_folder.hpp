@@ -4,20 +4,21 @@
 
 #include <string>
 
+#include "platform/core/result.hpp"
+
 namespace glide::platform {
 
 /// How the folder that holds the store was found or made.
 struct DataFolder {
-  bool ok = false;                ///< the folder exists (now) and is a folder
-  std::string why;                ///< why not, when !ok
   bool created = false;           ///< this run created it
   bool open_to_everyone = false;  ///< it existed already and every user of the machine may write in it
 };
 
 /// Makes sure `dir` exists. Missing folders, parents included, are created private to the user
 /// (0700, whatever the umask says), as the XDG rules ask; an existing folder is left as it is,
-/// since it may be shared on purpose, and reported when it is world-writable.
-[[nodiscard]] DataFolder prepare_data_folder(const std::string& dir);
+/// since it may be shared on purpose, and reported when it is world-writable. It fails when a
+/// folder cannot be made or the path is not a folder.
+Result<DataFolder> prepare_data_folder(const std::string& dir);
 
 /// The folder part of `path` ("/" for a file in the root, empty for a bare file name).
 [[nodiscard]] std::string parent_of(const std::string& path);

@@ -212,7 +212,8 @@ struct KeyValueStore::Impl {
     }
     for (const Pending& p : pending) {
       sqlite3_reset(set);
-      assert(p.key.size() < static_cast<std::size_t>(std::numeric_limits<int>::max()));
+      assert(p.key.size() < static_cast<std::size_t>(std::numeric_limits<int>::max()) &&
+             "store keys are the game's own short names");
       sqlite3_bind_text(set, 1, p.key.data(), static_cast<int>(p.key.size()), SQLITE_TRANSIENT);
       sqlite3_bind_int64(set, 2, p.value);
       code = sqlite3_step(set);
@@ -246,16 +247,15 @@ struct KeyValueStore::Impl {
 
 namespace {
 
-/// Moves a file that is not a store out of the way, with its write-ahead log; returns the new name.
-std::string set_aside(const std::string& file, std::string& why) {
+/// Moves a file that is not a store out of the way, with its write-ahead log; gives the new name.
+Result<std::string> set_aside(const std::string& file) {
   for (int n = 1; n < 10000; ++n) {
     std::string aside = file + ".corrupt-" + std::to_string(n);
     if (path_exists(aside)) {
       continue;
     }
     if (::rename(file.c_str(), aside.c_str()) != 0) {
-      why = std::string("cannot rename it: ") + std::strerror(errno);
-      return {};
+      return fail(std::string("cannot rename it: ") + std::strerror(errno));
     }
     // A log left beside the old file would be replayed into the fresh one.
     const std::string wal = file + "-wal";
@@ -265,8 +265,7 @@ std::string set_aside(const std::string& file, std::string& why) {
     (void)::unlink((file + "-shm").c_str());
     return aside;
   }
-  why = "too many files set aside already";
-  return {};
+  return fail("too many files set aside already");
 }
 
 /// What a warning says of a salvage read.
@@ -294,23 +293,23 @@ KeyValueStore::KeyValueStore(World& world, std::string path) : world_(&world), i
     return;
   }
   const std::string folder_path = parent_of(path);
-  const DataFolder folder = prepare_data_folder(folder_path);
-  if (folder.open_to_everyone) {
+  const Result<DataFolder> folder = prepare_data_folder(folder_path);
+  if (folder.ok() && folder->open_to_everyone) {
     world_->log().warning("data folder '" + folder_path +
                           "' is writable by every user of this machine, so another user could replace the "
                           "stored progress; make it private (chmod 700)");
   }
-  OpenResult r = folder.ok ? impl_->open_file(path) : OpenResult{OpenStatus::Unavailable, folder.why};
+  OpenResult r = folder.ok() ? impl_->open_file(path) : OpenResult{OpenStatus::Unavailable, folder.error().message};
   StoreSalvage salvage;
   if (r.status == OpenStatus::NotAStore) {
-    std::string why;
-    const std::string aside = set_aside(path, why);
-    if (aside.empty()) {
-      world_->log().warning("store file '" + path + "' is not a valid store (" + r.why + ") and " + why +
-                            "; values are kept in memory for this run only");
+    const Result<std::string> moved = set_aside(path);
+    if (!moved.ok()) {
+      world_->log().warning("store file '" + path + "' is not a valid store (" + r.why + ") and " +
+                            moved.error().message + "; values are kept in memory for this run only");
       impl_->open_memory();
       return;
     }
+    const std::string& aside = moved.value();
     salvage = salvage_store_file(aside);
     world_->log().warning("store file '" + path + "' is not a valid store (" + r.why + "); kept it as '" + aside +
                           "' and started a fresh store; " + salvage_summary(salvage));
@@ -371,7 +370,8 @@ std::string KeyValueStore::default_path(const std::string& data_dir) {
 namespace {
 
 void bind_key(sqlite3_stmt* stmt, std::string_view key) {
-  assert(key.size() < static_cast<std::size_t>(std::numeric_limits<int>::max()));
+  assert(key.size() < static_cast<std::size_t>(std::numeric_limits<int>::max()) &&
+         "store keys are the game's own short names");
   sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
 }
 

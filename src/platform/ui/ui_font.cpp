@@ -81,40 +81,32 @@ struct UiFont::Impl {
 UiFont::UiFont() : impl_(std::make_unique<Impl>()) {}
 UiFont::~UiFont() = default;
 
-std::shared_ptr<const UiFont> UiFont::shared(const std::string& path, std::string& error) {
-  struct Entry {
-    std::shared_ptr<const UiFont> font;
-    std::string error;
-  };
+Result<std::shared_ptr<const UiFont>> UiFont::shared(const std::string& path) {
+  using Entry = Result<std::shared_ptr<const UiFont>>;
   static std::mutex mutex;
   static std::map<std::string, Entry> cache;
   const std::lock_guard<std::mutex> lock(mutex);
   auto it = cache.find(path);
   if (it == cache.end()) {
     auto font = std::make_shared<UiFont>();
-    Entry e;
-    if (font->load(path, e.error)) {
-      e.font = std::move(font);
-    }
+    Result<void> loaded = font->load(path);
+    Entry e = loaded.ok() ? Entry(std::shared_ptr<const UiFont>(std::move(font))) : Entry(loaded.error());
     it = cache.emplace(path, std::move(e)).first;
   }
-  error = it->second.error;
-  return it->second.font;
+  return it->second;
 }
 
-bool UiFont::load(const std::string& path, std::string& error) {
+Result<void> UiFont::load(const std::string& path) {
   loaded_ = false;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    error = "cannot open '" + path + "'";
-    return false;
+    return fail("cannot open '" + path + "'");
   }
   impl_->file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   const unsigned char* data = impl_->file.data();
   const int offset = stbtt_GetFontOffsetForIndex(data, 0);
   if (impl_->file.size() < 12 || offset < 0 || stbtt_InitFont(&impl_->info, data, offset) == 0) {
-    error = "'" + path + "' is not a TrueType font";
-    return false;
+    return fail("'" + path + "' is not a TrueType font");
   }
   int asc = 0;
   int desc = 0;
@@ -129,8 +121,7 @@ bool UiFont::load(const std::string& path, std::string& error) {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kAtlasWidth) * static_cast<std::size_t>(height), 0);
     stbtt_pack_context pack{};
     if (stbtt_PackBegin(&pack, pixels.data(), kAtlasWidth, height, 0, 1, nullptr) == 0) {
-      error = "cannot start packing the glyph atlas";
-      return false;
+      return fail("cannot start packing the glyph atlas");
     }
     bool all = true;
     for (std::size_t b = 0; b < kBakeHeights.size() && all; ++b) {
@@ -154,11 +145,10 @@ bool UiFont::load(const std::string& path, std::string& error) {
       atlas_.alpha = std::move(pixels);
       ++atlas_.version;
       loaded_ = true;
-      return true;
+      return {};
     }
   }
-  error = "the glyphs of '" + path + "' do not fit a 1024 x 4096 atlas";
-  return false;
+  return fail("the glyphs of '" + path + "' do not fit a 1024 x 4096 atlas");
 }
 
 float UiFont::ascent(float px) const {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/result.hpp"
 #include "platform/ui/ui_draw_list.hpp"
 
 namespace glide::platform {
@@ -26,11 +27,11 @@ class UiFont {
   UiFont& operator=(UiFont&&) = delete;
 
   /// The font baked from `path`, shared by every caller in the process (baking takes a while and
-  /// the result never changes); null, with `error` saying why, when it cannot be loaded.
-  static std::shared_ptr<const UiFont> shared(const std::string& path, std::string& error);
+  /// the result never changes), or why it cannot be loaded.
+  static Result<std::shared_ptr<const UiFont>> shared(const std::string& path);
 
-  /// Reads and bakes a font file; false (and `error` says why) when it is missing or unusable.
-  bool load(const std::string& path, std::string& error);
+  /// Reads and bakes a font file; it fails when the file is missing or unusable.
+  Result<void> load(const std::string& path);
   [[nodiscard]] bool loaded() const { return loaded_; }
   /// The baked coverage atlas (empty until loaded).
   [[nodiscard]] const UiAtlas& atlas() const { return atlas_; }

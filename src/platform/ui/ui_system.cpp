@@ -312,7 +312,12 @@ glm::vec2 UiSystem::measure_text(std::string_view text, float size) {
 bool UiSystem::font_ready() {
   if (!font_tried_) {
     font_tried_ = true;
-    font_ = UiFont::shared(font_path_, font_error_);
+    Result<std::shared_ptr<const UiFont>> font = UiFont::shared(font_path_);
+    if (font.ok()) {
+      font_ = font.value();
+    } else {
+      font_error_ = font.error().line();
+    }
   }
   return font_ != nullptr;
 }

@@ -88,11 +88,11 @@ struct WebSystem::Impl {
     return n;
   }
 
-  /// Sets up and adds a job's handle; false when curl would not take it.
-  bool add(Job& job) const {
+  /// Sets up and adds a job's handle; it fails when curl would not take it.
+  Result<void> add(Job& job) const {
     job.easy = curl_easy_init();
     if (job.easy == nullptr) {
-      return false;
+      return fail("cannot start a transfer");
     }
     CURL* e = job.easy;
     curl_easy_setopt(e, CURLOPT_URL, job.url.c_str());
@@ -121,9 +121,9 @@ struct WebSystem::Impl {
     if (curl_multi_add_handle(multi, e) != CURLM_OK) {
       curl_easy_cleanup(e);
       job.easy = nullptr;
-      return false;
+      return fail("cannot start a transfer");
     }
-    return true;
+    return {};
   }
 
   /// Takes a job's handle off the multi handle and frees it (worker).
@@ -177,10 +177,10 @@ struct WebSystem::Impl {
         if (cancelled) {
           continue;
         }
-        if (add(*job)) {
+        if (Result<void> added = add(*job); added.ok()) {
           running.push_back(std::move(job));
         } else {
-          finish(*job, CURLE_FAILED_INIT, "cannot start a transfer");
+          finish(*job, CURLE_FAILED_INIT, added.error().message.c_str());
         }
       }
       int still_running = 0;

@@ -27,10 +27,16 @@ json base_doc() {
      "transitions": [{"from": "Idle", "to": "Run", "trigger": "GO", "blend": 0.2}]}]})");
 }
 
+/// What a read says: "" when it gave an asset, else its one line.
+template <class T>
+std::string why(const Result<T>& read) {
+  return read.ok() ? "" : read.error().line();
+}
+
 TEST(AnimationAsset, ReadsTheBaseDocument) {
-  AnimationAsset asset;
-  std::string error;
-  ASSERT_TRUE(parse_animation_asset(base_doc(), "a.json", asset, error)) << error;
+  const Result<AnimationAsset> read = parse_animation_asset(base_doc(), "a.json");
+  ASSERT_TRUE(read.ok()) << why(read);
+  const AnimationAsset& asset = read.value();
   ASSERT_EQ(asset.layers.size(), 1U);
   const AnimLayer& layer = asset.layers[0];
   EXPECT_EQ(layer.name, "Base");
@@ -82,11 +88,9 @@ TEST(AnimationAsset, BadEntriesGiveOneLineNamingFileAndEntry) {
   for (const Case& c : cases) {
     json doc = base_doc();
     doc[json::json_pointer(c.pointer)] = c.value;
-    AnimationAsset asset;
-    std::string error;
-    EXPECT_FALSE(parse_animation_asset(doc, "a.json", asset, error)) << c.pointer;
-    EXPECT_EQ(error, c.error) << c.pointer;
-    EXPECT_TRUE(asset.layers.empty());
+    const Result<AnimationAsset> read = parse_animation_asset(doc, "a.json");
+    EXPECT_FALSE(read.ok()) << c.pointer;
+    EXPECT_EQ(why(read), c.error) << c.pointer;
   }
 }
 
@@ -103,17 +107,15 @@ TEST(AnimationAsset, TransitionsNeedACondition) {
   for (const Case& c : cases) {
     json doc = base_doc();
     doc["layers"][0]["transitions"][0] = c.transition;
-    AnimationAsset asset;
-    std::string error;
-    EXPECT_FALSE(parse_animation_asset(doc, "a.json", asset, error));
-    EXPECT_EQ(error, "a.json: layer 'Base' transition 0: " + c.error);
+    const Result<AnimationAsset> read = parse_animation_asset(doc, "a.json");
+    EXPECT_FALSE(read.ok());
+    EXPECT_EQ(why(read), "a.json: layer 'Base' transition 0: " + c.error);
   }
   json doc = base_doc();
   doc["layers"][0]["transitions"].push_back({{"from", "Run"}, {"to", "Idle"}, {"bool", "GO"}});
-  AnimationAsset asset;
-  std::string error;
-  EXPECT_FALSE(parse_animation_asset(doc, "a.json", asset, error));
-  EXPECT_EQ(error, "a.json: 'GO' is used both as a trigger and as a bool");
+  const Result<AnimationAsset> read = parse_animation_asset(doc, "a.json");
+  EXPECT_FALSE(read.ok());
+  EXPECT_EQ(why(read), "a.json: 'GO' is used both as a trigger and as a bool");
 }
 
 TEST(AnimationAsset, LibraryNamesTheFileOfAMissingOrBrokenAsset) {
@@ -125,14 +127,16 @@ TEST(AnimationAsset, LibraryNamesTheFileOfAMissingOrBrokenAsset) {
     std::ofstream(root / "animation" / "good.json") << base_doc().dump();
   }
   AnimationLibrary::set_asset_root(root);
-  std::string error;
-  EXPECT_EQ(lib.get("nowhere", error), nullptr);
-  EXPECT_EQ(error, (root / "animation" / "nowhere.json").string() + ": cannot be read");
-  EXPECT_EQ(lib.get("broken", error), nullptr);
-  EXPECT_EQ(error.rfind((root / "animation" / "broken.json").string() + ": ", 0), 0U) << error;
-  const auto good = lib.get("good", error);
-  ASSERT_NE(good, nullptr) << error;
-  EXPECT_EQ(lib.get("good", error), good) << "read once, then kept";
+  const auto nowhere = lib.get("nowhere");
+  EXPECT_FALSE(nowhere.ok());
+  EXPECT_EQ(why(nowhere), (root / "animation" / "nowhere.json").string() + ": cannot be read");
+  const auto broken = lib.get("broken");
+  EXPECT_FALSE(broken.ok());
+  EXPECT_EQ(why(broken).rfind((root / "animation" / "broken.json").string() + ": ", 0), 0U) << why(broken);
+  const auto read = lib.get("good");
+  ASSERT_TRUE(read.ok()) << why(read);
+  const std::shared_ptr<const AnimationAsset>& good = read.value();  // a copy of what the cache holds
+  EXPECT_EQ(lib.get("good").value(), good) << "read once, then kept";
   AnimationLibrary::set_asset_root({});
   EXPECT_EQ(good->layers.size(), 1U) << "a holder keeps its asset past the cache";
   std::filesystem::remove_all(root);
@@ -161,8 +165,9 @@ TEST(AnimationAsset, EveryFailureOfAFileIsOneLineNamingIt) {
     if (!c.text.empty()) {
       std::ofstream(root / "animation" / (std::string(c.name) + ".json")) << c.text;
     }
-    std::string error;
-    EXPECT_EQ(lib.get(c.name, error), nullptr) << c.name;
+    const auto read = lib.get(c.name);
+    EXPECT_FALSE(read.ok()) << c.name;
+    const std::string error = why(read);
     const std::string want = c.text.empty() ? c.want : AnimationLibrary::file_of(c.name).string() + c.want;
     EXPECT_EQ(error.rfind(want, 0), 0U) << c.name << ": " << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << c.name;

@@ -82,7 +82,7 @@ json test_doc() {
 struct AnimatorFixture : ::testing::Test {
   AnimatorFixture() {
     w.log().set_quiet(true);
-    EXPECT_EQ(AnimationLibrary::instance().put("test_body", test_doc()), "");
+    EXPECT_TRUE(AnimationLibrary::instance().put("test_body", test_doc()).ok());
     GameObject& body = w.create_object("Body");
     GameObject& hips = w.create_object("Hips", &body);
     hips.transform().set_local_position({0, 1, 0});
@@ -94,7 +94,7 @@ struct AnimatorFixture : ::testing::Test {
     anim->set_controller("test_body");
   }
 
-  void frame(double dt = kFrame) { loop.run_frame(dt); }
+  void frame(double dt = kFrame) { EXPECT_TRUE(loop.run_frame(dt).ok()); }
   void frames(int n) {
     for (int i = 0; i < n; ++i) {
       frame();
@@ -264,12 +264,13 @@ TEST_F(AnimatorFixture, LayerWeightMixesAnOverrideLayerOverTheOneBelow) {
 TEST(AnimatorLayers, AdditiveLayerTurnsOnTopByItsWeight) {
   World w;
   w.log().set_quiet(true);
-  ASSERT_EQ(AnimationLibrary::instance().put("test_additive", json::parse(R"({"layers": [
+  ASSERT_TRUE(AnimationLibrary::instance()
+                  .put("test_additive", json::parse(R"({"layers": [
     {"states": [{"name": "Base", "tracks": [{"bone": "Spine", "rotation": [[0, 30, 0, 0]],
                                              "position": [[0, 0, 1, 0]]}]}]},
     {"blend": "additive", "weight": 0.5, "states": [{"name": "Lean",
-       "tracks": [{"bone": "Spine", "rotation": [[0, 20, 0, 0]], "position": [[0, 0, -0.2, 0.4]]}]}]}]})")),
-            "");
+       "tracks": [{"bone": "Spine", "rotation": [[0, 20, 0, 0]], "position": [[0, 0, -0.2, 0.4]]}]}]}]})"))
+                  .ok());
   GameObject& root = w.create_object("Root");
   Transform& spine = w.create_object("Spine", &root).transform();
   auto& anim = root.add_component<AnimationController>();
@@ -352,10 +353,11 @@ TEST_F(AnimatorFixture, UnknownNamesWarnOnceAndChangeNothing) {
 TEST(AnimatorBinding, MissingBoneIsOneLineNamingFileAndEntry) {
   World w;
   w.log().set_quiet(true);
-  ASSERT_EQ(AnimationLibrary::instance().put("test_missing", json::parse(R"({"layers": [
+  ASSERT_TRUE(AnimationLibrary::instance()
+                  .put("test_missing", json::parse(R"({"layers": [
     {"name": "Base", "states": [{"name": "Pose", "tracks": [
-      {"bone": "Hips", "rotation": [[0, 0, 0, 0]]}, {"bone": "Tail", "rotation": [[0, 0, 0, 0]]}]}]}]})")),
-            "");
+      {"bone": "Hips", "rotation": [[0, 0, 0, 0]]}, {"bone": "Tail", "rotation": [[0, 0, 0, 0]]}]}]}]})"))
+                  .ok());
   GameObject& root = w.create_object("Rider");
   GameObject& hips = w.create_object("Hips", &root);
   hips.transform().set_local_euler({0, 0, 33});
@@ -363,7 +365,9 @@ TEST(AnimatorBinding, MissingBoneIsOneLineNamingFileAndEntry) {
   anim.set_controller("test_missing");
   const std::string expected = AnimationLibrary::file_of("test_missing").string() +
                                ": layer 'Base' state 'Pose' track 'Tail': no object of that name below 'Rider'";
-  EXPECT_EQ(bind_animators(w), expected);
+  const Result<void> bound = bind_animators(w);
+  ASSERT_FALSE(bound.ok());
+  EXPECT_EQ(bound.error().line(), expected);
   EXPECT_EQ(anim.error(), expected);
   EXPECT_FALSE(anim.bound());
   for (int i = 0; i < 3; ++i) {
@@ -383,8 +387,12 @@ TEST(AnimatorBinding, ControllerFieldMustNameAnAsset) {
   auto& missing = w.create_object("A").add_component<AnimationController>();
   missing.set_controller("no_such_controller");
   auto& empty = w.create_object("B").add_component<AnimationController>();
-  EXPECT_EQ(missing.bind(), AnimationLibrary::file_of("no_such_controller").string() + ": cannot be read");
-  EXPECT_EQ(empty.bind(), "Animator on 'B': field 'controller': no controller asset named");
+  const Result<void> unread = missing.bind();
+  const Result<void> unnamed = empty.bind();
+  ASSERT_FALSE(unread.ok());
+  ASSERT_FALSE(unnamed.ok());
+  EXPECT_EQ(unread.error().line(), AnimationLibrary::file_of("no_such_controller").string() + ": cannot be read");
+  EXPECT_EQ(unnamed.error().line(), "Animator on 'B': field 'controller': no controller asset named");
 }
 
 TEST(AnimatorTypes, RegisteredForSceneFiles) {

@@ -62,8 +62,8 @@ struct RiderFixture : ::testing::Test {
     AnimationLibrary::set_asset_root(assets());
     const SceneLoader loader(assets());
     const nlohmann::json doc = {{"objects", {{{"prefab", "rider"}, {"name", "Rider"}}}}};
-    if (auto error = loader.load_document(w, doc, "rider_test")) {
-      ADD_FAILURE() << error->line();
+    if (const Result<void> loaded = loader.load_document(w, doc, "rider_test"); !loaded.ok()) {
+      ADD_FAILURE() << loaded.error().line();
       return;
     }
     rider = w.find("Rider");
@@ -77,7 +77,7 @@ struct RiderFixture : ::testing::Test {
   RiderFixture(RiderFixture&&) = delete;
   RiderFixture& operator=(RiderFixture&&) = delete;
 
-  void frame() { loop.run_frame(kFrame); }
+  void frame() { EXPECT_TRUE(loop.run_frame(kFrame).ok()); }
   void frames(int n) {
     for (int i = 0; i < n; ++i) {
       frame();
@@ -122,7 +122,8 @@ struct RiderFixture : ::testing::Test {
 
 TEST_F(RiderFixture, PrefabAndControllerBindAndStandOnTheGround) {
   ASSERT_NE(anim, nullptr);
-  EXPECT_EQ(bind_animators(w), "");
+  const Result<void> bound = bind_animators(w);
+  EXPECT_TRUE(bound.ok()) << bound.error().line();
   EXPECT_EQ(anim->layer_count(), 5);
   EXPECT_NEAR(lowest_wheel('L'), 0.0F, kGroundTolerance);
   EXPECT_NEAR(lowest_wheel('R'), 0.0F, kGroundTolerance);

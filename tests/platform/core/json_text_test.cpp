@@ -10,6 +10,11 @@
 namespace glide::platform {
 namespace {
 
+/// What a read says: "" when it gave a document, else its one line.
+std::string why(const Result<nlohmann::json>& read) {
+  return read.ok() ? "" : read.error().line();
+}
+
 std::string nested(int levels) {
   return std::string(static_cast<std::size_t>(levels), '[') + std::string(static_cast<std::size_t>(levels), ']');
 }
@@ -40,20 +45,21 @@ TEST(JsonTextTest, EveryFailureIsOneLineWithItsPlace) {
        "expected end of input"},
   };
   for (const Case& c : cases) {
-    nlohmann::json out = 1;
-    EXPECT_EQ(parse_json_text(c.text, out), c.want) << c.name;
-    EXPECT_TRUE(out.is_null()) << c.name;
+    const Result<nlohmann::json> read = parse_json_text(c.text);
+    EXPECT_FALSE(read.ok()) << c.name;
+    EXPECT_EQ(why(read), c.want) << c.name;
   }
 }
 
 TEST(JsonTextTest, DepthUpToTheLimitAndBracketsInTextsAreFine) {
-  nlohmann::json out;
-  EXPECT_EQ(parse_json_text(nested(64), out), "");
-  EXPECT_EQ(
-      parse_json_text(R"(["[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[\"["])", out),
-      "");
-  EXPECT_EQ(out[0].get<std::string>().back(), '[');
-  EXPECT_EQ(parse_json_text(R"({"a": [1, 2.5, -3, 18446744073709551615, "x", null, true], "b": {}})", out), "");
+  EXPECT_EQ(why(parse_json_text(nested(64))), "");
+  auto brackets =
+      parse_json_text(R"(["[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[\"["])");
+  ASSERT_EQ(why(brackets), "");
+  EXPECT_EQ(brackets.value()[0].get<std::string>().back(), '[');
+  auto read = parse_json_text(R"({"a": [1, 2.5, -3, 18446744073709551615, "x", null, true], "b": {}})");
+  ASSERT_EQ(why(read), "");
+  const nlohmann::json& out = read.value();
   EXPECT_EQ(out["a"][3].get<std::uint64_t>(), 18446744073709551615U);
   EXPECT_EQ(out["a"][1].get<double>(), 2.5);
   EXPECT_TRUE(out["b"].is_object());
@@ -61,26 +67,25 @@ TEST(JsonTextTest, DepthUpToTheLimitAndBracketsInTextsAreFine) {
 
 TEST(JsonTextTest, AVeryDeepFileIsRefusedWithoutBuildingIt) {
   // 20,000 levels overflowed the stack of recursive readers; it must end at the limit.
-  nlohmann::json out;
-  EXPECT_EQ(parse_json_text(nested(20000), out), "line 1, column 65: lists and objects nest deeper than 64 levels");
+  EXPECT_EQ(why(parse_json_text(nested(20000))), "line 1, column 65: lists and objects nest deeper than 64 levels");
   std::string objects;
   for (int i = 0; i < 20000; ++i) {
     objects += R"({"name": "A", "children": [)";
   }
-  EXPECT_NE(parse_json_text(objects, out).find("nest deeper than 64 levels"), std::string::npos);
+  EXPECT_NE(why(parse_json_text(objects)).find("nest deeper than 64 levels"), std::string::npos);
 }
 
 TEST(JsonTextTest, FilesNameThemselvesFirst) {
   const auto dir = std::filesystem::temp_directory_path() / ("glide_json_text_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "big.json") << "[1e999]";
-  nlohmann::json out;
-  EXPECT_EQ(read_json_file(dir / "big.json", out),
+  EXPECT_EQ(why(read_json_file(dir / "big.json")),
             (dir / "big.json").string() + ": bad value at line 1, column 2: number overflow parsing '1e999'");
-  EXPECT_EQ(read_json_file(dir / "none.json", out), (dir / "none.json").string() + ": cannot be read");
+  EXPECT_EQ(why(read_json_file(dir / "none.json")), (dir / "none.json").string() + ": cannot be read");
   std::ofstream(dir / "fine.json") << R"({"a": 1})";
-  EXPECT_EQ(read_json_file(dir / "fine.json", out), "");
-  EXPECT_EQ(out["a"], 1);
+  auto fine = read_json_file(dir / "fine.json");
+  ASSERT_EQ(why(fine), "");
+  EXPECT_EQ(fine.value()["a"], 1);
   std::filesystem::remove_all(dir);
 }
 

@@ -20,8 +20,8 @@
 
 namespace glide::platform::testing {
 
-/// Opens a window for GL tests; null (and `why` set) when this machine cannot make a context.
-inline std::unique_ptr<Window> open_test_window(glm::ivec2 size, bool gles, std::string& why) {
+/// Opens a window for GL tests; it fails when this machine cannot make a context.
+inline Result<std::unique_ptr<Window>> open_test_window(glm::ivec2 size, bool gles) {
   // No display is needed and none is touched, unless the caller picked a driver.
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   WindowOptions o;
@@ -29,7 +29,7 @@ inline std::unique_ptr<Window> open_test_window(glm::ivec2 size, bool gles, std:
   o.hidden = true;
   o.vsync = false;
   o.force_gles = gles;
-  return Window::create(o, why);
+  return Window::create(o);
 }
 
 /// Scene building blocks.

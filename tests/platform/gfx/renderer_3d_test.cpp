@@ -38,13 +38,14 @@ const glm::vec4 kRed{0.9F, 0.1F, 0.1F, 1.0F};
 class RendererTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
-    std::string why;
-    window = testing::open_test_window(kSize, GetParam(), why);
-    if (!window) {
-      GTEST_SKIP() << "no GL context here: " << why;
+    auto opened = testing::open_test_window(kSize, GetParam());
+    if (!opened.ok()) {
+      GTEST_SKIP() << "no GL context here: " << opened.error().line();
     }
-    renderer = Renderer3D::create(why);
-    ASSERT_NE(renderer, nullptr) << why;
+    window = std::move(opened.value());
+    auto created = Renderer3D::create();
+    ASSERT_TRUE(created.ok()) << created.error().line();
+    renderer = std::move(created.value());
     ASSERT_EQ(renderer->gles(), GetParam()) << window->gl_description();
     world.log().set_quiet(true);
     input = &world.add_system(std::make_unique<InputState>());
@@ -317,7 +318,7 @@ TEST_P(RendererTest, AScreenshotIsThePictureTopRowFirst) {
   renderer->draw(world, ui, size());
   const PixelImage image = window->read_pixels();
   const std::string path = (std::filesystem::path(::testing::TempDir()) / "glide_screenshot_test.png").string();
-  ASSERT_EQ(window->screenshot(path), "");
+  ASSERT_TRUE(window->screenshot(path).ok());
   int w = 0;
   int h = 0;
   int channels = 0;
@@ -333,7 +334,9 @@ TEST_P(RendererTest, AScreenshotIsThePictureTopRowFirst) {
   EXPECT_EQ(at(2, h - 3)[0], image.pixel(2, 2).r);
   stbi_image_free(png);
   std::filesystem::remove(path);
-  EXPECT_NE(window->screenshot("/nonexistent-dir/x.png"), "");
+  const Result<void> refused = window->screenshot("/nonexistent-dir/x.png");
+  ASSERT_FALSE(refused.ok());
+  EXPECT_NE(refused.error().line().find("/nonexistent-dir/x.png"), std::string::npos) << "it names the file";
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, RendererTest, ::testing::Values(false, true),

@@ -92,13 +92,14 @@ void build_ui(UiDrawList& ui, const UiAtlas& atlas, glm::vec2 screen) {
 
 TEST(Showcase, ALevelAtPhoneSize) {
   for (const bool gles : {false, true}) {
-    std::string why;
-    auto window = testing::open_test_window({720, 1280}, gles, why);
-    if (!window) {
-      GTEST_SKIP() << "no GL context here: " << why;
+    auto opened = testing::open_test_window({720, 1280}, gles);
+    if (!opened.ok()) {
+      GTEST_SKIP() << "no GL context here: " << opened.error().line();
     }
-    auto renderer = Renderer3D::create(why);
-    ASSERT_NE(renderer, nullptr) << why;
+    const std::unique_ptr<Window>& window = opened.value();
+    auto created = Renderer3D::create();
+    ASSERT_TRUE(created.ok()) << created.error().line();
+    const std::unique_ptr<Renderer3D>& renderer = created.value();
     World world;
     world.log().set_quiet(true);
     auto& input = world.add_system(std::make_unique<InputState>());
@@ -118,7 +119,7 @@ TEST(Showcase, ALevelAtPhoneSize) {
     EXPECT_NEAR(sky.r, 158, 3);
     if (const char* dir = std::getenv("GLIDE_SHOT_DIR"); dir != nullptr) {
       const auto path = std::filesystem::path(dir) / (gles ? "showcase_gles.png" : "showcase_gl.png");
-      EXPECT_EQ(window->screenshot(path.string()), "");
+      EXPECT_TRUE(window->screenshot(path.string()).ok());
     }
   }
 }

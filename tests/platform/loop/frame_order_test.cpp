@@ -82,7 +82,7 @@ TEST_F(FrameOrderTest, PhasesRunInTheDesignedOrder) {
   GameObject& a = world.create_object("A");
   a.add_component<Recorder>();
   physics.receiver = &a;
-  loop.run_frame(0.02);  // exactly one physics step is due
+  ASSERT_TRUE(loop.run_frame(0.02).ok());  // exactly one physics step is due
   const std::vector<std::string> want = {"0:A:awake",       "1:A:start",  "1:A:fixed",
                                          "1:A:trigger:PAD", "1:A:update", "1:A:late"};
   EXPECT_EQ(events(), want);
@@ -93,7 +93,7 @@ TEST_F(FrameOrderTest, EveryCreationBeforeAnyStartAndStartBeforeFirstFrame) {
   GameObject& b = world.create_object("B");
   a.add_component<Recorder>();
   b.add_component<Recorder>();
-  loop.run_frame(0.0);
+  ASSERT_TRUE(loop.run_frame(0.0).ok());
   EXPECT_EQ(events(), (std::vector<std::string>{"0:A:awake", "0:B:awake", "1:A:start", "1:B:start", "1:A:update",
                                                 "1:B:update", "1:A:late", "1:B:late"}));
 }
@@ -125,18 +125,18 @@ TEST(FramePauseTest, ATimeScaleSetByAStartUpHoldsInItsOwnFrame) {
     GameObject& a = world.create_object("A");
     a.add_component<Recorder>().invoke("ping", 0.001F);
     Pauser& pauser = a.add_component<Pauser>();
-    loop.run_frame(dt);
+    ASSERT_TRUE(loop.run_frame(dt).ok());
     EXPECT_EQ(physics.steps, 0) << "no physics step in the paused scene's first frame";
     EXPECT_EQ(pauser.seen_dt, 0.0F);
     EXPECT_DOUBLE_EQ(world.time().game_time(), 0.0);
     EXPECT_DOUBLE_EQ(world.time().real_time(), dt) << "real time runs on";
     EXPECT_EQ(world.pending_call_count(), 1U) << "no scaled time reached the delayed call";
     for (int i = 0; i < 10; ++i) {
-      loop.run_frame(dt);
+      ASSERT_TRUE(loop.run_frame(dt).ok());
     }
     EXPECT_EQ(physics.steps, 0);
     world.set_time_scale(1.0F);
-    loop.run_frame(dt);
+    ASSERT_TRUE(loop.run_frame(dt).ok());
     EXPECT_EQ(world.pending_call_count(), 0U);
     EXPECT_EQ(physics.steps, c.steps_once_running) << "no backlog piled up while paused";
   }
@@ -152,8 +152,8 @@ TEST_F(FrameOrderTest, EverythingAFrameDoesCarriesItsNumberInputIncluded) {
   });
   std::vector<std::uint64_t> traced;
   world.trace().set_listener([&](const nlohmann::json& line) { traced.push_back(line["frame"].get<std::uint64_t>()); });
-  loop.run_frame(0.02);
-  loop.run_frame(0.02);
+  ASSERT_TRUE(loop.run_frame(0.02).ok());
+  ASSERT_TRUE(loop.run_frame(0.02).ok());
   EXPECT_EQ(input_frames, (std::vector<std::uint64_t>{1, 2}));
   EXPECT_EQ(traced, (std::vector<std::uint64_t>{1, 2}));
   EXPECT_EQ(events().front(), "0:A:awake") << "created before the first frame";
@@ -166,7 +166,7 @@ TEST_F(FrameOrderTest, RoutinesAndDelayedCallsRunAfterUpdatesAndBeforeLateUpdate
   r.routine_on_update = true;
   r.invoke("ping", 0.04F);
   for (int i = 0; i < 4; ++i) {
-    loop.run_frame(1.0 / 60.0);
+    ASSERT_TRUE(loop.run_frame(1.0 / 60.0).ok());
   }
   std::vector<std::string> frame3;
   for (const auto& e : events()) {
@@ -190,7 +190,7 @@ TEST_F(FrameOrderTest, DestructionHappensAtTheEndOfTheFrame) {
       world.destroy(*o);
     }
   });
-  loop.run_frame(0.0);
+  ASSERT_TRUE(loop.run_frame(0.0).ok());
   EXPECT_EQ(events().back(), "1:A:destroy");
   EXPECT_EQ(events()[events().size() - 2], "1:A:late") << "late handlers still run in the frame of the request";
   EXPECT_TRUE(h.empty());
@@ -202,14 +202,14 @@ TEST_F(FrameOrderTest, TimeScaleZeroStopsPhysicsAndScaledWaitsButNotRealTime) {
   r.invoke("ping", 0.01F);
   world.set_time_scale(0.0F);
   for (int i = 0; i < 30; ++i) {
-    loop.run_frame(1.0 / 60.0);
+    ASSERT_TRUE(loop.run_frame(1.0 / 60.0).ok());
   }
   EXPECT_EQ(physics.steps, 0);
   EXPECT_EQ(world.pending_call_count(), 1U);
   EXPECT_NEAR(world.time().real_time(), 0.5, 1e-9);
   EXPECT_DOUBLE_EQ(world.time().game_time(), 0.0);
   world.set_time_scale(1.0F);
-  loop.run_frame(1.0 / 60.0);
+  ASSERT_TRUE(loop.run_frame(1.0 / 60.0).ok());
   EXPECT_EQ(world.pending_call_count(), 0U);
 }
 
@@ -219,7 +219,7 @@ TEST_F(FrameOrderTest, OneSecondWaitOfSixtiethsFiresOnTheSixtiethFrame) {
   r.invoke("ping", 1.0F);
   int fired_at = 0;
   for (int i = 1; i <= 62 && fired_at == 0; ++i) {
-    loop.run_frame(1.0 / 60.0);
+    ASSERT_TRUE(loop.run_frame(1.0 / 60.0).ok());
     if (world.pending_call_count() == 0) {
       fired_at = i;
     }
@@ -267,7 +267,7 @@ TEST(CountdownTest, EveryWaitEndsInTheFrameItsTimeRunsOut) {
       // The first frame whose time, added to the earlier frames', reaches the wait.
       const auto want = static_cast<std::uint64_t>(std::ceil(wait.seconds / dt - 1e-9));
       for (std::uint64_t f = 1; f <= want + 2 && w.ended_in == 0; ++f) {
-        loop.run_frame(dt);
+        ASSERT_TRUE(loop.run_frame(dt).ok());
       }
       EXPECT_EQ(w.ended_in, want);
     }
@@ -275,11 +275,11 @@ TEST(CountdownTest, EveryWaitEndsInTheFrameItsTimeRunsOut) {
 }
 
 TEST_F(FrameOrderTest, PhysicsStepsPerFrameFollowTheFixedStepAndAreCapped) {
-  loop.run_frame(0.05);  // 2 steps, 0.01 left over
+  ASSERT_TRUE(loop.run_frame(0.05).ok());  // 2 steps, 0.01 left over
   EXPECT_EQ(physics.steps, 2);
-  loop.run_frame(0.01);  // the leftover makes a third
+  ASSERT_TRUE(loop.run_frame(0.01).ok());  // the leftover makes a third
   EXPECT_EQ(physics.steps, 3);
-  loop.run_frame(10.0);  // a stall: frame time capped, steps capped
+  ASSERT_TRUE(loop.run_frame(10.0).ok());  // a stall: frame time capped, steps capped
   EXPECT_LE(physics.steps, 3 + Time::kMaxStepsPerFrame);
 }
 
@@ -287,12 +287,12 @@ TEST_F(FrameOrderTest, LaterCopyThatDestroysItselfIsGoneAtTheEndOfThatFrame) {
   GameObject& first = world.create_object("Service");
   first.mark_survive_scene_load();
   first.add_component<Recorder>();
-  loop.run_frame(0.0);
+  ASSERT_TRUE(loop.run_frame(0.0).ok());
   GameObject& copy = world.create_object("Service");
   Handle<GameObject> h = &copy;
   world.destroy(copy);
   EXPECT_FALSE(h.empty());
-  loop.run_frame(0.0);
+  ASSERT_TRUE(loop.run_frame(0.0).ok());
   EXPECT_TRUE(h.empty());
   EXPECT_EQ(world.objects().size(), 1U);
 }

@@ -53,7 +53,7 @@ class SpeedSetter final : public Component {
 };
 
 void run_frame(World& w, double dt = kFrame) {
-  FrameLoop(w).run_frame(dt);
+  EXPECT_TRUE(FrameLoop(w).run_frame(dt).ok());
 }
 
 TEST(PathCurve, RejectsUnusablePoints) {
@@ -71,7 +71,9 @@ TEST(PathCurve, RejectsUnusablePoints) {
       {{{1, 2, 3}, {1, 2, 3}, {1, 2, 3}}, "all points are the same, the path has no length"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(PathCurve::check_points(c.points), c.error);
+    const Result<void> usable = PathCurve::check_points(c.points);
+    ASSERT_FALSE(usable.ok()) << c.error;
+    EXPECT_EQ(usable.error().message, c.error);
     const PathCurve curve(c.points);
     EXPECT_FALSE(curve.valid()) << c.error;
     EXPECT_EQ(curve.error(), c.error);
@@ -143,7 +145,7 @@ struct TrackFixture : ::testing::Test {
     register_path_types();
     GameObject& track = w.create_object("Track");
     path = &track.add_component<Path>();
-    path->set_points({{0, 0, 0}, {0, 0, 5}, {0, 0, 10}});
+    EXPECT_TRUE(path->set_points({{0, 0, 0}, {0, 0, 5}, {0, 0, 10}}).ok());
     GameObject& carrier = w.create_object("Rider Carrier");
     follower = &carrier.add_component<PathFollower>();
     follower->set_path(path);
@@ -272,7 +274,7 @@ TEST(PathFollower, TurnsAlongTheDirectionOfTravel) {
     World w;
     w.log().set_quiet(true);
     auto& path = w.create_object("Track").add_component<Path>();
-    path.set_points({{0, 0, 0}, c.to});
+    ASSERT_TRUE(path.set_points({{0, 0, 0}, c.to}).ok());
     auto& follower = w.create_object("Carrier").add_component<PathFollower>();
     follower.set_path(&path);
     follower.set_follow_speed(1.0F);
@@ -293,7 +295,7 @@ TEST(PathFollower, FollowsTheCurveInThePathObjectsSpaceAndKeepsOrientOff) {
   track.transform().set_world_euler({0, 90, 0});  // local +Z runs along world +X
   track.transform().set_local_scale(glm::vec3(2.0F));
   auto& path = track.add_component<Path>();
-  path.set_points({{0, 0, 0}, {0, 0, 10}});
+  ASSERT_TRUE(path.set_points({{0, 0, 0}, {0, 0, 10}}).ok());
   EXPECT_NEAR(path.world_length(), 20.0, 1e-4);
   GameObject& carrier = w.create_object("Carrier");
   carrier.transform().set_world_euler({0, 30, 0});

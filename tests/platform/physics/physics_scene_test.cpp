@@ -46,7 +46,7 @@ TEST(PhysicsScene, EveryFieldLoadsAndTheSceneSimulates) {
     ]})");
   SceneLoader loader(".");
   const auto error = loader.load_document(f.world, doc, "physics-test.json");
-  ASSERT_FALSE(error.has_value()) << error->line();
+  ASSERT_TRUE(error.ok()) << error.error().line();
   EXPECT_EQ(f.physics->gravity(), glm::vec3(0.0F, -10.0F, 0.0F));
   f.frames(150);
   // Radius 0.5 under a scale of 2 rests 1 m above the ground.
@@ -67,7 +67,7 @@ TEST_P(PhysicsSettings, BadBlockIsRefusedWithAReasonAndGravityStays) {
   const TypeRegistry::SettingsHandler* handler = TypeRegistry::global().settings("physics");
   ASSERT_NE(handler, nullptr);
   PhysicsFixture f;
-  EXPECT_FALSE((*handler)(f.world, nlohmann::json::parse(GetParam().block)).empty());
+  EXPECT_FALSE((*handler)(f.world, nlohmann::json::parse(GetParam().block)).ok());
   EXPECT_EQ(f.physics->gravity(), glm::vec3(0.0F, -9.81F, 0.0F));
 }
 

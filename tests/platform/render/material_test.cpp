@@ -15,10 +15,7 @@ namespace {
 class NoRefs final : public RefResolver {
  public:
   [[nodiscard]] GameObject* resolve(std::string_view /*ref*/) const override { return nullptr; }
-  [[nodiscard]] bool exists(std::string_view /*ref*/, std::string& why) const override {
-    why = "no references here";
-    return false;
-  }
+  [[nodiscard]] Result<void> exists(std::string_view /*ref*/) const override { return fail("no references here"); }
   [[nodiscard]] const TypeInfo* type(std::string_view name) const override { return TypeRegistry::global().find(name); }
 };
 
@@ -42,8 +39,8 @@ class MaterialTest : public ::testing::Test {
     const TypeInfo* type = TypeRegistry::global().find("MeshRenderer");
     Component& comp = type->add(o);
     const FieldInfo* field = type->field("color");
-    EXPECT_EQ(field->check(color, refs), "");
-    EXPECT_EQ(field->assign(comp, color, refs), "");
+    EXPECT_TRUE(field->check(color, refs).ok());
+    EXPECT_TRUE(field->assign(comp, color, refs).ok());
     o.run_creation_hooks();
     return static_cast<MeshRenderer&>(comp);
   }

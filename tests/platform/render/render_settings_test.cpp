@@ -35,7 +35,7 @@ TEST(RenderSettings, TheSceneBlockSetsEveryValue) {
                                   {"start", 5},
                                   {"end", 50},
                                   {"density", 0.05}}}};
-  ASSERT_EQ((*handler)(world, block), "");
+  ASSERT_TRUE((*handler)(world, block).ok());
   const RenderSettings& s = RenderSettings::of(world);
   EXPECT_EQ(s.clear_color, glm::vec4(0.1F, 0.2F, 0.3F, 1.0F));
   EXPECT_EQ(s.ambient, glm::vec3(0.4F, 0.5F, 0.6F));
@@ -73,7 +73,9 @@ TEST(RenderSettings, ABadBlockSaysWhereAndChangesNothing) {
   for (const Case& c : cases) {
     World world;
     RenderSettings& s = RenderSettings::of(world);
-    const std::string why = s.apply(c.block);
+    const Result<void> applied = s.apply(c.block);
+    ASSERT_FALSE(applied.ok()) << c.block.dump();
+    const std::string why = applied.error().line();
     EXPECT_NE(why.find(c.names), std::string::npos) << c.block.dump() << " -> " << why;
     EXPECT_EQ(s.ambient, RenderSettings().ambient) << c.block.dump();
     EXPECT_FALSE(s.fog.enabled) << c.block.dump();
@@ -85,7 +87,7 @@ TEST(RenderSettings, KeysLeftOutKeepTheirValueAndResetRestoresDefaults) {
   RenderSettings& s = RenderSettings::of(world);
   // What a level's game manager does at start-up.
   s.fog = {true, FogMode::Linear, {1, 1, 1, 1}, 15.0F, 60.0F};
-  ASSERT_EQ(s.apply({{"fog", {{"start", 20}}}}), "");
+  ASSERT_TRUE(s.apply({{"fog", {{"start", 20}}}}).ok());
   EXPECT_TRUE(s.fog.enabled);
   EXPECT_FLOAT_EQ(s.fog.start, 20.0F);
   EXPECT_FLOAT_EQ(s.fog.end, 60.0F);

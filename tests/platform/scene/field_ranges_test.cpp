@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game.hpp"
+#include "platform/core/json_text.hpp"
 #include "platform/core/reflection.hpp"
 #include "platform/core/world.hpp"
 #include "platform/scene/scene_loader.hpp"
@@ -17,10 +18,7 @@ namespace {
 class NoObjects final : public RefResolver {
  public:
   [[nodiscard]] GameObject* resolve(std::string_view /*ref*/) const override { return nullptr; }
-  [[nodiscard]] bool exists(std::string_view /*ref*/, std::string& why) const override {
-    why = "no objects";
-    return false;
-  }
+  [[nodiscard]] Result<void> exists(std::string_view /*ref*/) const override { return fail("no objects"); }
   [[nodiscard]] const TypeInfo* type(std::string_view name) const override { return TypeRegistry::global().find(name); }
 };
 
@@ -71,9 +69,9 @@ TEST(FieldRangesTest, EveryNumericFieldRefusesNumbersNoSceneCanMean) {
       }
       ++fields;
       for (const nlohmann::json& x : too_big) {
-        EXPECT_NE(f.check(shaped(f.kind, x), refs), "") << type->name << "." << f.name << " takes " << x.dump();
+        EXPECT_FALSE(f.check(shaped(f.kind, x), refs).ok()) << type->name << "." << f.name << " takes " << x.dump();
       }
-      EXPECT_NE(f.check(shaped(f.kind, nlohmann::json(std::nan(""))), refs), "")
+      EXPECT_FALSE(f.check(shaped(f.kind, nlohmann::json(std::nan(""))), refs).ok())
           << type->name << "." << f.name << " takes NaN";
     }
   }
@@ -86,10 +84,10 @@ TEST(FieldRangesTest, EveryShippedSceneFitsTheRanges) {
   SceneLoader loader(assets);
   int scenes = 0;
   for (const auto& entry : std::filesystem::directory_iterator(assets / "scenes")) {
-    nlohmann::json doc;
-    ASSERT_FALSE(SceneLoader::read_json(entry.path(), doc)) << entry.path();
-    auto err = loader.check_document(doc, entry.path().string());
-    EXPECT_FALSE(err) << err->line();
+    auto doc = read_json_file(entry.path());
+    ASSERT_TRUE(doc.ok()) << doc.error().line();
+    auto checked = loader.check_document(doc.value(), entry.path().string());
+    EXPECT_TRUE(checked.ok()) << checked.error().line();
     ++scenes;
   }
   EXPECT_GE(scenes, 4);

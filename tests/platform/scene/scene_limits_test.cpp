@@ -38,19 +38,18 @@ class SceneLimitsTest : public ::testing::Test {
     register_platform_types();
     TypeRegistry::global().add<Label>();
     world.log().set_quiet(true);
-    loader.set_prefab_reader([this](const std::filesystem::path& file, nlohmann::json& out) -> std::string {
+    loader.set_prefab_reader([this](const std::filesystem::path& file) -> Result<nlohmann::json> {
       const std::string name = file.stem().string();
       ++reads[name];
       auto it = prefabs.find(name);
       if (it == prefabs.end()) {
-        return file.string() + ": cannot be read";
+        return Error{file.string(), "", "", "cannot be read"};
       }
-      out = it->second;
-      return {};
+      return it->second;
     });
   }
 
-  std::optional<SceneError> load(const nlohmann::json& scene, PrefabCache* cache = nullptr) {
+  Result<void> load(const nlohmann::json& scene, PrefabCache* cache = nullptr) {
     return loader.load_document(world, scene, "scenes/07-limits.json", cache);
   }
 
@@ -77,8 +76,9 @@ class SceneLimitsTest : public ::testing::Test {
 TEST_F(SceneLimitsTest, APrefabFanOutIsRefusedAtTheObjectCapAndEachFileIsReadOnce) {
   fan_out(8, 8);  // eight files, each with eight instances of the next: over two million objects
   auto err = load({{"objects", {{{"prefab", "p0"}, {"name", "Root"}}}}});
-  ASSERT_TRUE(err);
-  EXPECT_NE(err->line().find("the scene makes more than 100000 objects"), std::string::npos) << err->line();
+  ASSERT_FALSE(err.ok());
+  EXPECT_NE(err.error().line().find("the scene makes more than 100000 objects"), std::string::npos)
+      << err.error().line();
   for (const auto& [name, count] : reads) {
     EXPECT_EQ(count, 1) << name << " is read once, not once per instance";
   }
@@ -89,9 +89,9 @@ TEST_F(SceneLimitsTest, APrefabFanOutUnderTheCapLoadsWithEachFileReadOnceForChec
   fan_out(4, 5);  // 1 + 5 + 25 + 125 objects
   PrefabCache cache;
   const nlohmann::json scene = {{"objects", {{{"prefab", "p0"}, {"name", "Root"}}}}};
-  ASSERT_FALSE(loader.check_document(scene, "scenes/07-limits.json", &cache));
+  ASSERT_TRUE(loader.check_document(scene, "scenes/07-limits.json", &cache).ok());
   auto err = load(scene, &cache);
-  ASSERT_FALSE(err) << err->line();
+  ASSERT_TRUE(err.ok()) << err.error().line();
   EXPECT_EQ(world.objects().size(), 156U);
   EXPECT_EQ(reads.size(), 4U);
   for (const auto& [name, count] : reads) {
@@ -102,10 +102,10 @@ TEST_F(SceneLimitsTest, APrefabFanOutUnderTheCapLoadsWithEachFileReadOnceForChec
 TEST_F(SceneLimitsTest, HeavyPrefabsCopiedManyTimesAreRefusedBeforeMemoryRunsOut) {
   fan_out(4, 8, std::string(1 << 20, 'x'));  // 585 instances of a 1 MB label
   auto err = load({{"objects", {{{"prefab", "p0"}, {"name", "Root"}}}}});
-  ASSERT_TRUE(err);
-  EXPECT_NE(err->line().find("field 'prefab': the scene's prefab instances copy more than 64 MB of prefab data"),
+  ASSERT_FALSE(err.ok());
+  EXPECT_NE(err.error().line().find("field 'prefab': the scene's prefab instances copy more than 64 MB of prefab data"),
             std::string::npos)
-      << err->line();
+      << err.error().line();
 }
 
 TEST_F(SceneLimitsTest, ObjectsNestedPastTheLimitThroughPrefabsAreRefused) {
@@ -122,9 +122,9 @@ TEST_F(SceneLimitsTest, ObjectsNestedPastTheLimitThroughPrefabsAreRefused) {
     prefabs["d" + std::to_string(level)] = obj;
   }
   auto err = load({{"objects", {{{"prefab", "d0"}}}}});
-  ASSERT_TRUE(err);
-  EXPECT_NE(err->line().find("objects nest deeper than 64 levels"), std::string::npos) << err->line();
-  EXPECT_EQ(err->file, "assets-in-memory/prefabs/d3.json") << "the file where the limit is passed";
+  ASSERT_FALSE(err.ok());
+  EXPECT_NE(err.error().line().find("objects nest deeper than 64 levels"), std::string::npos) << err.error().line();
+  EXPECT_EQ(err.error().file, "assets-in-memory/prefabs/d3.json") << "the file where the limit is passed";
 }
 
 TEST_F(SceneLimitsTest, ReferencesToOtherFilesAndComponentsAreCheckedBeforeAnythingExists) {
@@ -155,9 +155,9 @@ TEST_F(SceneLimitsTest, ReferencesToOtherFilesAndComponentsAreCheckedBeforeAnyth
   };
   for (const Case& c : cases) {
     auto err = loader.check_document(c.scene, "scenes/07-limits.json");
-    ASSERT_TRUE(err) << c.name;
-    EXPECT_EQ(err->line().rfind(c.want, 0), 0U) << c.name << ": " << err->line();
-    EXPECT_EQ(err->line().find('\n'), std::string::npos) << c.name;
+    ASSERT_FALSE(err.ok()) << c.name;
+    EXPECT_EQ(err.error().line().rfind(c.want, 0), 0U) << c.name << ": " << err.error().line();
+    EXPECT_EQ(err.error().line().find('\n'), std::string::npos) << c.name;
   }
 }
 

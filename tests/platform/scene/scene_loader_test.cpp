@@ -61,7 +61,7 @@ class SceneLoaderTest : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(root); }
   void write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
 
-  std::optional<SceneError> load_text(const std::string& text) {
+  Result<void> load_text(const std::string& text) {
     write("scenes/05-test.json", text);
     SceneLoader loader(root);
     return loader.load(world, root / "scenes/05-test.json");
@@ -79,7 +79,7 @@ TEST_F(SceneLoaderTest, BuildsObjectsFieldsReferencesAndBindings) {
                      "clicked": [{"target": "B", "component": "TestTarget", "operation": "hit"}]}],
      "children": [{"name": "Child", "active": false}]},
     {"name": "B", "components": [{"type": "TestTarget"}]}]})");
-  ASSERT_FALSE(err) << err->line();
+  ASSERT_TRUE(err.ok()) << err.error().line();
   GameObject* a = world.find("A");
   GameObject* b = world.find("B");
   ASSERT_TRUE(a && b);
@@ -104,7 +104,7 @@ TEST_F(SceneLoaderTest, PrefabsExpandWithOverrides) {
     {"prefab": "pad", "name": "Pad 1", "position": [0, 0, 10],
      "overrides": {"Top": {"components": {"TestTarget": {"speed": 9}}}}},
     {"prefab": "pad", "name": "Pad 2"}]})");
-  ASSERT_FALSE(err) << err->line();
+  ASSERT_TRUE(err.ok()) << err.error().line();
   EXPECT_EQ(world.find("Pad 1")->tag(), "SPEED");
   EXPECT_FLOAT_EQ(world.find("Pad 1/Top")->get_component<Target>()->speed, 9.0F);
   EXPECT_FLOAT_EQ(world.find("Pad 2/Top")->get_component<Target>()->speed, 1.0F);
@@ -203,8 +203,8 @@ TEST_F(SceneLoaderTest, BadFilesStopTheLoadWithOneLineAndCreateNothing) {
   };
   for (const BadCase& c : cases) {
     auto err = load_text(c.text);
-    ASSERT_TRUE(err) << c.name;
-    const std::string line = err->line();
+    ASSERT_FALSE(err.ok()) << c.name;
+    const std::string line = err.error().line();
     EXPECT_NE(line.find(c.want), std::string::npos) << c.name << ": " << line;
     EXPECT_EQ(line.find('\n'), std::string::npos) << c.name;
     EXPECT_NE(line.find(".json"), std::string::npos) << c.name << " names the file";
@@ -220,11 +220,11 @@ TEST_F(SceneLoaderTest, SceneManagerLoadsByIndexAndKeepsSurvivors) {
   write("scenes/02-bad.json", R"({"objects": [{"name": "Two", "components": [{"type": "Nope"}]}]})");
   std::filesystem::remove(root / "scenes/05-test.json");
   SceneManager scenes(world, root);
-  ASSERT_FALSE(scenes.load_now(0));
+  ASSERT_TRUE(scenes.load_now(0).ok());
   world.find("Start")->mark_survive_scene_load();
   scenes.load_scene(1);
   EXPECT_TRUE(world.find("Start"));
-  ASSERT_FALSE(scenes.process_pending());
+  ASSERT_TRUE(scenes.process_pending().ok());
   EXPECT_TRUE(world.find("Start"));
   EXPECT_TRUE(world.find("One"));
   EXPECT_EQ(scenes.active_build_index(), 1);
@@ -235,7 +235,7 @@ TEST_F(SceneLoaderTest, SceneManagerLoadsByIndexAndKeepsSurvivors) {
 
   scenes.load_scene(2);
   auto err = scenes.process_pending();
-  ASSERT_TRUE(err);
+  ASSERT_FALSE(err.ok());
   EXPECT_TRUE(world.find("One")) << "a scene that fails its check leaves the current one";
   EXPECT_EQ(scenes.active_build_index(), 1);
   EXPECT_EQ(scenes.last_build_index(), 2);

@@ -55,7 +55,7 @@ class UiSceneTest : public ::testing::Test {
     world.add_system(std::make_unique<UiSystem>());
     world.add_system(std::make_unique<InputState>()).set_screen_size({720, 1280});
   }
-  std::optional<SceneError> load(const std::string& text) {
+  Result<void> load(const std::string& text) {
     return SceneLoader(GLIDE_SOURCE_DIR "/assets").load_document(world, nlohmann::json::parse(text), "ui.json");
   }
   UiSystem& ui() { return *UiSystem::of(world); }
@@ -77,7 +77,7 @@ class UiSceneTest : public ::testing::Test {
 
 TEST_F(UiSceneTest, ALevelsScreensFromAFile) {
   const auto error = load(kScene);
-  ASSERT_FALSE(error.has_value()) << error->line();
+  ASSERT_TRUE(error.ok()) << error.error().line();
   GameObject& title_button = *world.find("TitleButton");
   tap(title_button);
   EXPECT_EQ(counter().hits, 1) << "the caption over the button lets the tap through to it";
@@ -138,8 +138,8 @@ TEST_F(UiSceneTest, BadValuesNameTheField) {
   };
   for (const Bad& c : cases) {
     const auto error = load(std::string(R"({"objects": [{"name": "X", "components": [)") + c.component + "]}]}");
-    ASSERT_TRUE(error.has_value()) << c.component;
-    EXPECT_NE(error->line().find(c.field), std::string::npos) << error->line();
+    ASSERT_FALSE(error.ok()) << c.component;
+    EXPECT_NE(error.error().line().find(c.field), std::string::npos) << error.error().line();
   }
 }
 

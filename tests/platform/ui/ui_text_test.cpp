@@ -41,8 +41,8 @@ Text& add_label(UiFixture& f, std::string_view text, float size, const char* ali
 
 TEST(UiText, FontBakesIntoAnAtlas) {
   UiFont font;
-  std::string error;
-  ASSERT_TRUE(font.load(UiSystem::kDefaultFontPath, error)) << error;
+  const Result<void> loaded = font.load(UiSystem::kDefaultFontPath);
+  ASSERT_TRUE(loaded.ok()) << loaded.error().line();
   const UiAtlas& atlas = font.atlas();
   EXPECT_GT(atlas.width, 0);
   EXPECT_GT(atlas.height, 0);
@@ -193,9 +193,9 @@ TEST(UiText, MissingFontWarnsOnceAndTheRestStillDraws) {
   EXPECT_NE(f.world.log().lines().back().text.find("NoSuchFont.ttf"), std::string::npos);
 
   UiFont not_a_font;
-  std::string error;
-  EXPECT_FALSE(not_a_font.load("/etc/hostname", error));
-  EXPECT_FALSE(error.empty());
+  const Result<void> refused = not_a_font.load("/etc/hostname");
+  ASSERT_FALSE(refused.ok());
+  EXPECT_FALSE(refused.error().line().empty());
 }
 
 TEST(UiText, UnknownAlignmentCentresAndWarnsOnce) {

@@ -60,7 +60,7 @@ class WebTest : public ::testing::Test {
   /// Runs frames until `done` holds; false when it never did within a few seconds.
   bool run_until(const std::function<bool()>& done) {
     for (int frame = 0; frame < 5000; ++frame) {
-      loop.run_frame(1.0 / 60.0);
+      EXPECT_TRUE(loop.run_frame(1.0 / 60.0).ok());
       if (done()) {
         return true;
       }
@@ -193,11 +193,11 @@ TEST_F(WebTest, ARequestDroppedWithItsRoutineStopsItsTransfer) {
   ASSERT_TRUE(run_until([&] { return !server.requests().empty(); }));
   EXPECT_EQ(web->active_count(), 1U);
   world.destroy(object);
-  loop.run_frame(1.0 / 60.0);
+  EXPECT_TRUE(loop.run_frame(1.0 / 60.0).ok());
   EXPECT_EQ(web->active_count(), 0U);
   EXPECT_EQ(world.routine_count(), 0U);
   for (int i = 0; i < 5; ++i) {
-    loop.run_frame(1.0 / 60.0);
+    EXPECT_TRUE(loop.run_frame(1.0 / 60.0).ok());
   }
   EXPECT_TRUE(http.empty());  // a dropped request never completes
 }
@@ -209,7 +209,7 @@ TEST_F(WebTest, ARequestDroppedDuringItsNameLookupIsCleanedUp) {
     EXPECT_EQ(web->active_count(), 1U);
   }
   EXPECT_EQ(web->active_count(), 0U);
-  loop.run_frame(1.0 / 60.0);
+  EXPECT_TRUE(loop.run_frame(1.0 / 60.0).ok());
   EXPECT_TRUE(http.empty());
 }
 
@@ -407,11 +407,11 @@ TEST(WebFrames, AnAnswerIsHandedOverNoEarlierThanTheFrameAfterItsRequest) {
   loop.on(FramePhase::Clock, [&](double) { web.poll(); });
   StartUpFetcher& f = world.create_object("fetcher").add_component<StartUpFetcher>();
   f.url = server.url("/true");
-  loop.run_frame(1.0 / 60.0);
+  EXPECT_TRUE(loop.run_frame(1.0 / 60.0).ok());
   ASSERT_EQ(server.requests().size(), 1U);
   EXPECT_FALSE(f.finished) << "answered in the frame that sent it";
   for (int i = 0; i < 100 && !f.finished; ++i) {
-    loop.run_frame(1.0 / 60.0);
+    EXPECT_TRUE(loop.run_frame(1.0 / 60.0).ok());
   }
   ASSERT_TRUE(f.finished);
   EXPECT_EQ(f.body, "true");

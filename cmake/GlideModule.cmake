@@ -20,22 +20,50 @@ function(glide_target_flags target)
   endif()
 endfunction()
 
-# glide_module(NAME <name> DIR <dir> DEPS <targets...>): a static library from
-# every .cpp below DIR (not recursing into sub-modules that have their own).
+# glide_headers(<target> <prefix> <dir>): makes the headers in <dir> includable as
+# "<prefix>/x.hpp" by <target> and by whatever links it, and by nothing else. Each target gets an
+# include root of its own in the build tree, include/<target>/, holding <prefix> as a link to <dir>:
+# build/include/glide_render/platform/render -> src/platform/render. No target has src/ itself on
+# its include path, so the only headers a file can include are those of its own module and of the
+# modules it links.
+function(glide_headers target prefix dir)
+  get_filename_component(dir ${dir} ABSOLUTE)
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  get_filename_component(link_parent ${root}/${prefix} DIRECTORY)
+  file(MAKE_DIRECTORY ${link_parent})
+  file(CREATE_LINK ${dir} ${root}/${prefix} SYMBOLIC)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE $<BUILD_INTERFACE:${root}>)
+  else()
+    target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${root}>)
+  endif()
+endfunction()
+
+# glide_module(NAME <target> DIR <dir> HEADERS <prefix> [PUBLIC <targets...>] [PRIVATE <targets...>]):
+# a static library from every .cpp in DIR, whose headers are included as "<prefix>/x.hpp".
+# PUBLIC lists what the module's headers include (its users see those too), PRIVATE what only its
+# sources include; a module may include nothing else. A module can use only modules declared
+# before it, so the order of the declarations is the order of the layers.
 function(glide_module)
-  cmake_parse_arguments(M "" "NAME;DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "NAME;DIR;HEADERS" "PUBLIC;PRIVATE" ${ARGN})
+  foreach(dep ${M_PUBLIC} ${M_PRIVATE})
+    if(dep MATCHES "^glide_" AND NOT TARGET ${dep})
+      message(FATAL_ERROR "${M_NAME} uses ${dep}, which is not declared before it: a module uses only "
+                          "the layers below it (CONTRIBUTING.md, Layout and layers)")
+    endif()
+  endforeach()
   file(GLOB sources CONFIGURE_DEPENDS ${M_DIR}/*.cpp)
   if(NOT sources)
-    # A module that has only headers so far.
+    # A module that has only headers so far: its users get what those headers include.
     add_library(${M_NAME} INTERFACE)
-    target_include_directories(${M_NAME} INTERFACE ${CMAKE_SOURCE_DIR}/src)
-    target_link_libraries(${M_NAME} INTERFACE ${M_DEPS})
-    return()
+    target_link_libraries(${M_NAME} INTERFACE ${M_PUBLIC} ${M_PRIVATE})
+  else()
+    add_library(${M_NAME} STATIC ${sources})
+    target_link_libraries(${M_NAME} PUBLIC ${M_PUBLIC} PRIVATE ${M_PRIVATE})
+    glide_target_flags(${M_NAME})
   endif()
-  add_library(${M_NAME} STATIC ${sources})
-  target_include_directories(${M_NAME} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(${M_NAME} PUBLIC ${M_DEPS})
-  glide_target_flags(${M_NAME})
+  glide_headers(${M_NAME} ${M_HEADERS} ${M_DIR})
 endfunction()
 
 # glide_tests(NAME <name> DIR <dir> DEPS <targets...>): one GoogleTest binary

@@ -2,6 +2,7 @@
 
 #include "level/player.hpp"
 #include "level/ui_manager.hpp"
+#include "platform/core/reflection_impl.hpp"
 #include "platform/render/render_settings.hpp"
 
 namespace glide::level {

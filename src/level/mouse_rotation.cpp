@@ -2,9 +2,17 @@
 
 #include <cmath>
 
+#include "platform/core/reflection_impl.hpp"
 #include "platform/input/input_state.hpp"
 
 namespace glide::level {
+
+void MouseRotation::describe(platform::TypeBuilder<MouseRotation>& t) {
+  t.field("rotSpeed", &MouseRotation::rotation_speed, {-1e4, 1e4});
+  t.field("collided", &MouseRotation::collided);
+  t.field("xClamp", &MouseRotation::x_clamp, {-3600, 3600});  // degrees
+  t.field("zClamp", &MouseRotation::z_clamp, {-3600, 3600});
+}
 
 namespace {
 constexpr float kPiOver180 = 0.017453292F;  // pi / 180 in single precision, applied as a plain factor

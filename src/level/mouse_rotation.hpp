@@ -12,12 +12,7 @@ namespace glide::level {
 class MouseRotation final : public platform::Component {
  public:
   static constexpr const char* kTypeName = "MouseRotation";
-  static void describe(platform::TypeBuilder<MouseRotation>& t) {
-    t.field("rotSpeed", &MouseRotation::rotation_speed, {-1e4, 1e4});
-    t.field("collided", &MouseRotation::collided);
-    t.field("xClamp", &MouseRotation::x_clamp, {-3600, 3600});  // degrees
-    t.field("zClamp", &MouseRotation::z_clamp, {-3600, 3600});
-  }
+  static void describe(platform::TypeBuilder<MouseRotation>& t);
 
   void start() override;
   void late_update() override;

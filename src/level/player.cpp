@@ -9,6 +9,7 @@
 #include "level/ui_manager.hpp"
 #include "platform/anim/animation_controller.hpp"
 #include "platform/core/math.hpp"
+#include "platform/core/reflection_impl.hpp"
 #include "platform/input/input_state.hpp"
 #include "platform/physics/rigid_body.hpp"
 #include "platform/render/camera.hpp"

@@ -1,5 +1,6 @@
 #include "level/ragdoll.hpp"
 
+#include "platform/core/reflection_impl.hpp"
 #include "platform/physics/rigid_body.hpp"
 
 namespace glide::level {

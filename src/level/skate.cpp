@@ -8,6 +8,7 @@
 #include "level/rider_constants.hpp"
 #include "level/ui_manager.hpp"
 #include "platform/anim/animation_controller.hpp"
+#include "platform/core/reflection_impl.hpp"
 #include "platform/core/time.hpp"
 #include "platform/path/path_follower.hpp"
 #include "platform/physics/mesh_collider.hpp"

@@ -2,6 +2,7 @@
 
 #include "level/level_progress.hpp"
 #include "level/player.hpp"
+#include "platform/core/reflection_impl.hpp"
 #include "platform/path/path_follower.hpp"
 #include "platform/scene/scene_manager.hpp"
 #include "platform/sdk/url_opener.hpp"

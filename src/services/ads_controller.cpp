@@ -1,5 +1,6 @@
 #include "services/ads_controller.hpp"
 
+#include "platform/core/reflection_impl.hpp"
 #include "platform/store/key_value_store.hpp"
 #include "services/game_strings.hpp"
 #include "services/single_instance.hpp"

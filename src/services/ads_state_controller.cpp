@@ -1,5 +1,6 @@
 #include "services/ads_state_controller.hpp"
 
+#include "platform/core/reflection_impl.hpp"
 #include "platform/store/key_value_store.hpp"
 #include "platform/web/web_request.hpp"
 #include "services/ads_controller.hpp"
@@ -7,6 +8,10 @@
 #include "services/single_instance.hpp"
 
 namespace glide::services {
+
+void AdsStateController::describe(platform::TypeBuilder<AdsStateController>& t) {
+  t.field("stateLink", &AdsStateController::state_link);
+}
 
 bool AdsStateController::accepts(const std::string& body) {
   return body == "true" || body == "True" || body == "TRUE";

@@ -14,9 +14,7 @@ class AdsStateController final : public platform::Component {
   static constexpr const char* kTypeName = "AdsStateController";
   /// Where the on/off file lives unless the scene sets another address.
   static constexpr const char* kDefaultStateLink = "https://downloads.glidelane.example.com/ads/state.txt";
-  static void describe(platform::TypeBuilder<AdsStateController>& t) {
-    t.field("stateLink", &AdsStateController::state_link);
-  }
+  static void describe(platform::TypeBuilder<AdsStateController>& t);
 
   void start() override;
 

@@ -1,10 +1,17 @@
 #include "services/rating_controller.hpp"
 
+#include "platform/core/reflection_impl.hpp"
 #include "platform/sdk/store_review.hpp"
 #include "services/rating_counter.hpp"
 #include "services/single_instance.hpp"
 
 namespace glide::services {
+
+void RatingController::describe(platform::TypeBuilder<RatingController>& t) {
+  t.field("ratingFreq", &RatingController::rating_frequency, {-1000000, 1000000});  // 0 or less: asks at every count
+  t.method("ShowRatingDialog", &RatingController::show_rating_dialog);
+  t.method("RatingBtnClicked", &RatingController::rating_button_clicked);
+}
 
 RatingCounter& RatingCounter::of(platform::World& world) {
   return world.shared<RatingCounter>();

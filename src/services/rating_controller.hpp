@@ -10,11 +10,7 @@ namespace glide::services {
 class RatingController final : public platform::Component {
  public:
   static constexpr const char* kTypeName = "RatingController";
-  static void describe(platform::TypeBuilder<RatingController>& t) {
-    t.field("ratingFreq", &RatingController::rating_frequency, {-1000000, 1000000});  // 0 or less: asks at every count
-    t.method("ShowRatingDialog", &RatingController::show_rating_dialog);
-    t.method("RatingBtnClicked", &RatingController::rating_button_clicked);
-  }
+  static void describe(platform::TypeBuilder<RatingController>& t);
 
   void awake() override;
 

@@ -1,5 +1,7 @@
 #include "services/social_controller.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/sdk/analytics_sdk.hpp"
 #include "platform/sdk/social_sdk.hpp"
 #include "services/game_strings.hpp"

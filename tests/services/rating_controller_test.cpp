@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "../level/level_fixture.hpp"
 #include "services/rating_counter.hpp"
 

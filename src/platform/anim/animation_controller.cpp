@@ -8,6 +8,7 @@
 #include "platform/anim/animation_system.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/math.hpp"
+#include "platform/core/reflection_impl.hpp"
 #include "platform/core/world.hpp"
 
 namespace glide::platform {

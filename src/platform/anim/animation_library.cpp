@@ -1,6 +1,7 @@
 #include "platform/anim/animation_library.hpp"
 
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/json_text.hpp"
 

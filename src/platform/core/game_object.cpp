@@ -26,6 +26,11 @@ Component& GameObject::attach(std::unique_ptr<Component> component, const TypeIn
   return ref;
 }
 
+void GameObject::attach_and_create(std::unique_ptr<Component> component, const TypeInfo& type) {
+  Component& ref = attach(std::move(component), type);
+  world_->run_component_creation(ref);
+}
+
 void GameObject::run_creation_hooks() {
   for (std::size_t i = 0; i < components_.size(); ++i) {
     world_->run_component_creation(*components_[i]);

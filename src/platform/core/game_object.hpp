@@ -7,12 +7,12 @@
 
 #include "platform/core/component.hpp"
 #include "platform/core/handle.hpp"
+#include "platform/core/reflection.hpp"
 #include "platform/core/transform.hpp"
 
 namespace glide::platform {
 
 class World;
-struct TypeInfo;
 
 /// One object of a scene. Created and destroyed only through its World.
 class GameObject final : public Object {
@@ -41,7 +41,12 @@ class GameObject final : public Object {
 
   /// Adds a component of type T and runs its creation hooks if the object is active.
   template <class T, class... Args>
-  T& add_component(Args&&... args);
+  T& add_component(Args&&... args) {
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *owned;
+    attach_and_create(std::move(owned), type_of<T>());
+    return ref;
+  }
   /// The first component of type T (or derived from it), null when there is none.
   template <class T>
   [[nodiscard]] T* get_component() const {
@@ -83,6 +88,8 @@ class GameObject final : public Object {
   friend class World;
   friend class Transform;
   void on_parent_changed();
+  /// attach(), then the component's creation hooks: the part of add_component that needs the world.
+  void attach_and_create(std::unique_ptr<Component> component, const TypeInfo& type);
   void refresh_active(bool run_hooks);
 
   World* world_ = nullptr;
@@ -96,21 +103,5 @@ class GameObject final : public Object {
   bool survive_ = false;
   bool marked_for_destruction_ = false;
 };
-
-}  // namespace glide::platform
-
-#include "platform/core/reflection.hpp"
-#include "platform/core/world.hpp"
-
-namespace glide::platform {
-
-template <class T, class... Args>
-T& GameObject::add_component(Args&&... args) {
-  auto owned = std::make_unique<T>(std::forward<Args>(args)...);
-  T& ref = *owned;
-  attach(std::move(owned), type_of<T>());
-  world_->run_component_creation(ref);
-  return ref;
-}
 
 }  // namespace glide::platform

@@ -1,6 +1,7 @@
 #include "platform/core/json_text.hpp"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <utility>
 #include <vector>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/core/world.hpp"
@@ -280,6 +281,10 @@ Component* component_of(GameObject& object, const std::function<bool(const Compo
 
 Transform* transform_of(GameObject& object) {
   return &object.transform();
+}
+
+Component& attach_new(GameObject& object, std::unique_ptr<Component> component, const TypeInfo& type) {
+  return object.attach(std::move(component), type);
 }
 
 }  // namespace detail

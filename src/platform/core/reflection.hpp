@@ -8,18 +8,18 @@
 #include <limits>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/component.hpp"
 #include "platform/core/handle.hpp"
 #include "platform/core/result.hpp"
 
 namespace glide::platform {
 
-class Component;
 class GameObject;
 class Transform;
 class World;
@@ -158,6 +158,14 @@ Result<void> check_event(const nlohmann::json& v, const RefResolver& r);
 Result<void> assign_event(EventList& e, const nlohmann::json& v, const RefResolver& r);
 Component* component_of(GameObject& object, const std::function<bool(const Component&)>& is);
 Transform* transform_of(GameObject& object);
+/// Attaches a new component to an object without running hooks; what a type's `add` does.
+Component& attach_new(GameObject& object, std::unique_ptr<Component> component, const TypeInfo& type);
+
+/// Whether a type overrides a hook: `&T::update` names Component's member, and has its type,
+/// unless T (or a base between) declares `update` itself.
+template <auto TypeHook, auto BaseHook>
+inline constexpr bool kOverrides = !std::is_same_v<decltype(TypeHook), decltype(BaseHook)>;
+
 /// The component a table entry of type T is used on, as a T; one of another type is a bug of
 /// the caller, who looked the entry up in the wrong table.
 template <class T>
@@ -167,6 +175,7 @@ T& as(Component& c) {
 }
 }  // namespace detail
 
+/// The tables of component type T, built once from `T::kTypeName` and `T::describe`.
 template <class T>
 const TypeInfo& type_of();
 
@@ -241,46 +250,44 @@ class TypeBuilder {
   }
 
  private:
+  // The bodies below read JSON values; they live in reflection_impl.hpp.
   template <class V>
-  void plain(std::string name, FieldKind kind, V T::*m) {
-    info_->fields.push_back(
-        {std::move(name), kind,
-         [kind](const nlohmann::json& v, const RefResolver&) { return detail::check_kind(kind, v); },
-         [m](Component& c, const nlohmann::json& v, const RefResolver&) {
-           detail::as<T>(c).*m = v.get<V>();
-           return Result<void>();
-         }});
-  }
+  void plain(std::string name, FieldKind kind, V T::*m);
   template <class V>
-  void number(std::string name, FieldKind kind, V T::*m, NumberRange range) {
-    info_->fields.push_back(
-        {std::move(name), kind,
-         [kind, range](const nlohmann::json& v, const RefResolver&) { return detail::check_number(kind, v, range); },
-         [m](Component& c, const nlohmann::json& v, const RefResolver&) {
-           // The check kept the value inside the range, so this conversion neither wraps nor overflows.
-           detail::as<T>(c).*m = static_cast<V>(v.get<double>());
-           return Result<void>();
-         }});
-  }
+  void number(std::string name, FieldKind kind, V T::*m, NumberRange range);
   template <int N, class V>
-  void vec(std::string name, FieldKind kind, V T::*m, NumberRange range) {
-    info_->fields.push_back(
-        {std::move(name), kind,
-         [kind, range](const nlohmann::json& v, const RefResolver&) { return detail::check_number(kind, v, range); },
-         [m](Component& c, const nlohmann::json& v, const RefResolver&) {
-           V out{};
-           for (int i = 0; i < N; ++i) {
-             out[i] = v[static_cast<std::size_t>(i)].get<float>();
-           }
-           detail::as<T>(c).*m = out;
-           return Result<void>();
-         }});
-  }
+  void vec(std::string name, FieldKind kind, V T::*m, NumberRange range);
   TypeInfo* info_;
 };
 
-/// Hook detection: a type overrides a hook when the member it names is not the base's.
-#define GLIDE_OVERRIDES(T, hook) (!std::is_same_v<decltype(&T::hook), decltype(&Component::hook)>)
+template <class T>
+const TypeInfo& type_of() {
+  static const TypeInfo kInfo = [] {
+    TypeInfo i;
+    i.name = T::kTypeName;
+    i.add = [](GameObject& o) -> Component& { return detail::attach_new(o, std::make_unique<T>(), type_of<T>()); };
+    i.is_instance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    i.make = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+    i.hooks.awake = detail::kOverrides<&T::awake, &Component::awake>;
+    i.hooks.on_enable = detail::kOverrides<&T::on_enable, &Component::on_enable>;
+    i.hooks.on_disable = detail::kOverrides<&T::on_disable, &Component::on_disable>;
+    i.hooks.start = detail::kOverrides<&T::start, &Component::start>;
+    i.hooks.update = detail::kOverrides<&T::update, &Component::update>;
+    i.hooks.fixed_update = detail::kOverrides<&T::fixed_update, &Component::fixed_update>;
+    i.hooks.late_update = detail::kOverrides<&T::late_update, &Component::late_update>;
+    i.hooks.contacts = detail::kOverrides<&T::on_trigger_begin, &Component::on_trigger_begin> ||
+                       detail::kOverrides<&T::on_trigger_end, &Component::on_trigger_end> ||
+                       detail::kOverrides<&T::on_collision_begin, &Component::on_collision_begin> ||
+                       detail::kOverrides<&T::on_collision_end, &Component::on_collision_end>;
+    i.hooks.on_destroy = detail::kOverrides<&T::on_destroy, &Component::on_destroy>;
+    if constexpr (requires(TypeBuilder<T> & b) { T::describe(b); }) {
+      TypeBuilder<T> builder(i);
+      T::describe(builder);
+    }
+    return i;
+  }();
+  return kInfo;
+}
 
 /// Names of registered component types, for scene files.
 class TypeRegistry {
@@ -332,5 +339,3 @@ class TypeRegistry {
 };
 
 }  // namespace glide::platform
-
-#include "platform/core/reflection_impl.hpp"

@@ -1,8 +1,17 @@
 #pragma once
-// Template parts of the reflection tables; included at the end of reflection.hpp.
+// The bodies of TypeBuilder's fields, which read JSON values and look up the objects they name.
+// Every file that defines a `describe()` includes this header; everyone else needs only
+// reflection.hpp, so the full JSON library stays out of most of the build.
+
+#include <cstddef>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/component.hpp"
 #include "platform/core/game_object.hpp"
+#include "platform/core/reflection.hpp"
 
 namespace glide::platform {
 
@@ -18,32 +27,44 @@ std::string kind_name() {
 }
 }  // namespace detail
 
-/// The tables of component type T, built once from `T::kTypeName` and `T::describe`.
 template <class T>
-const TypeInfo& type_of() {
-  static const TypeInfo kInfo = [] {
-    TypeInfo i;
-    i.name = T::kTypeName;
-    i.add = [](GameObject& o) -> Component& { return o.attach(std::make_unique<T>(), type_of<T>()); };
-    i.is_instance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
-    i.make = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
-    i.hooks.awake = GLIDE_OVERRIDES(T, awake);
-    i.hooks.on_enable = GLIDE_OVERRIDES(T, on_enable);
-    i.hooks.on_disable = GLIDE_OVERRIDES(T, on_disable);
-    i.hooks.start = GLIDE_OVERRIDES(T, start);
-    i.hooks.update = GLIDE_OVERRIDES(T, update);
-    i.hooks.fixed_update = GLIDE_OVERRIDES(T, fixed_update);
-    i.hooks.late_update = GLIDE_OVERRIDES(T, late_update);
-    i.hooks.contacts = GLIDE_OVERRIDES(T, on_trigger_begin) || GLIDE_OVERRIDES(T, on_trigger_end) ||
-                       GLIDE_OVERRIDES(T, on_collision_begin) || GLIDE_OVERRIDES(T, on_collision_end);
-    i.hooks.on_destroy = GLIDE_OVERRIDES(T, on_destroy);
-    if constexpr (requires(TypeBuilder<T> & b) { T::describe(b); }) {
-      TypeBuilder<T> builder(i);
-      T::describe(builder);
-    }
-    return i;
-  }();
-  return kInfo;
+template <class V>
+void TypeBuilder<T>::plain(std::string name, FieldKind kind, V T::*m) {
+  info_->fields.push_back({std::move(name), kind,
+                           [kind](const nlohmann::json& v, const RefResolver&) { return detail::check_kind(kind, v); },
+                           [m](Component& c, const nlohmann::json& v, const RefResolver&) {
+                             detail::as<T>(c).*m = v.get<V>();
+                             return Result<void>();
+                           }});
+}
+
+template <class T>
+template <class V>
+void TypeBuilder<T>::number(std::string name, FieldKind kind, V T::*m, NumberRange range) {
+  info_->fields.push_back(
+      {std::move(name), kind,
+       [kind, range](const nlohmann::json& v, const RefResolver&) { return detail::check_number(kind, v, range); },
+       [m](Component& c, const nlohmann::json& v, const RefResolver&) {
+         // The check kept the value inside the range, so this conversion neither wraps nor overflows.
+         detail::as<T>(c).*m = static_cast<V>(v.get<double>());
+         return Result<void>();
+       }});
+}
+
+template <class T>
+template <int N, class V>
+void TypeBuilder<T>::vec(std::string name, FieldKind kind, V T::*m, NumberRange range) {
+  info_->fields.push_back(
+      {std::move(name), kind,
+       [kind, range](const nlohmann::json& v, const RefResolver&) { return detail::check_number(kind, v, range); },
+       [m](Component& c, const nlohmann::json& v, const RefResolver&) {
+         V out{};
+         for (int i = 0; i < N; ++i) {
+           out[i] = v[static_cast<std::size_t>(i)].get<float>();
+         }
+         detail::as<T>(c).*m = out;
+         return Result<void>();
+       }});
 }
 
 template <class T>

@@ -1,5 +1,7 @@
 #include "platform/core/trace.hpp"
 
+#include <nlohmann/json.hpp>
+
 namespace glide::platform {
 
 Result<std::unique_ptr<Trace>> Trace::open(const std::string& path) {

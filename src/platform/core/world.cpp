@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <exception>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/game_object.hpp"
 #include "platform/core/reflection.hpp"

@@ -7,13 +7,14 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <vector>
 
 #include "platform/core/contact.hpp"
+#include "platform/core/game_object.hpp"
 #include "platform/core/handle.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/random.hpp"
@@ -23,8 +24,6 @@
 
 namespace glide::platform {
 
-class Component;
-class GameObject;
 struct MethodInfo;
 
 /// Base of the subsystems that hang off a world (physics, animation, UI, input, store, ...).
@@ -203,12 +202,6 @@ class World {
   std::uint64_t next_order_ = 1;
   bool any_destroyed_ = false;
 };
-
-}  // namespace glide::platform
-
-#include "platform/core/game_object.hpp"
-
-namespace glide::platform {
 
 template <class T>
 T* World::find_object_of_type() const {

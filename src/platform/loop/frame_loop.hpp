@@ -13,6 +13,8 @@
 //  8. drawing (window runner)
 //  9. destruction, then a requested scene load; the input edges of the frame are cleared
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -25,6 +27,8 @@ class SceneManager;
 
 /// Points of the frame where subsystems are plugged in.
 enum class FramePhase { Input, Clock, Animate, Draw, EndOfFrame };
+/// How many phases there are; EndOfFrame stays the last of them.
+inline constexpr std::size_t kFramePhaseCount = static_cast<std::size_t>(FramePhase::EndOfFrame) + 1;
 
 /// Runs frames of one world.
 class FrameLoop {
@@ -49,7 +53,7 @@ class FrameLoop {
   World* world_;
   PhysicsStepper* physics_ = nullptr;
   SceneManager* scenes_ = nullptr;
-  std::vector<Hook> hooks_[5];
+  std::array<std::vector<Hook>, kFramePhaseCount> hooks_{};
 };
 
 }  // namespace glide::platform

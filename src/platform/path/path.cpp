@@ -1,8 +1,10 @@
 #include "platform/path/path.hpp"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/game_object.hpp"
+#include "platform/core/reflection_impl.hpp"
 #include "platform/core/world.hpp"
 
 namespace glide::platform {

@@ -2,13 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/core/game_object.hpp"
 #include "platform/core/math.hpp"
+#include "platform/core/reflection_impl.hpp"
 #include "platform/core/world.hpp"
 
 namespace glide::platform {
+
+void PathFollower::describe(TypeBuilder<PathFollower>& t) {
+  t.field("path", &PathFollower::path_);
+  t.field("speed", &PathFollower::speed_, {-1000, 1000});  // world units per second
+  t.field("on_end", &PathFollower::on_end_);
+  t.field("orient", &PathFollower::orient_);
+}
 
 void PathFollower::start() {
   if (const Path* p = usable_path(); p != nullptr) {

@@ -20,12 +20,7 @@ namespace glide::platform {
 class PathFollower final : public Component {
  public:
   static constexpr const char* kTypeName = "PathFollower";
-  static void describe(TypeBuilder<PathFollower>& t) {
-    t.field("path", &PathFollower::path_);
-    t.field("speed", &PathFollower::speed_, {-1000, 1000});  // world units per second
-    t.field("on_end", &PathFollower::on_end_);
-    t.field("orient", &PathFollower::orient_);
-  }
+  static void describe(TypeBuilder<PathFollower>& t);
 
   void start() override;
   void update() override;

@@ -10,10 +10,7 @@ namespace glide::platform {
 class BoxCollider final : public Collider {
  public:
   static constexpr const char* kTypeName = "BoxCollider";
-  static void describe(TypeBuilder<BoxCollider>& t) {
-    describe_common(t);
-    t.field("size", &BoxCollider::size, {0, 1e5});
-  }
+  static void describe(TypeBuilder<BoxCollider>& t);
 
   glm::vec3 size{1.0F};  ///< full size along each local axis
 

@@ -11,11 +11,7 @@ namespace glide::platform {
 class CapsuleCollider final : public Collider {
  public:
   static constexpr const char* kTypeName = "CapsuleCollider";
-  static void describe(TypeBuilder<CapsuleCollider>& t) {
-    describe_common(t);
-    t.field("radius", &CapsuleCollider::radius, {0, 1e5});
-    t.field("height", &CapsuleCollider::height, {0, 1e5});
-  }
+  static void describe(TypeBuilder<CapsuleCollider>& t);
 
   float radius = 0.5F;  ///< of the caps and the cylinder
   float height = 2.0F;  ///< end to end along local Y

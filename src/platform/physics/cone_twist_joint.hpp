@@ -12,13 +12,7 @@ namespace glide::platform {
 class ConeTwistJoint final : public Joint {
  public:
   static constexpr const char* kTypeName = "ConeTwistJoint";
-  static void describe(TypeBuilder<ConeTwistJoint>& t) {
-    describe_common(t);
-    t.field("swing_axis", &ConeTwistJoint::swing_axis, {-1e3, 1e3});
-    t.field("twist_limit", &ConeTwistJoint::twist_limit, {0, 180});
-    t.field("swing_limit1", &ConeTwistJoint::swing_limit1, {0, 180});
-    t.field("swing_limit2", &ConeTwistJoint::swing_limit2, {0, 180});
-  }
+  static void describe(TypeBuilder<ConeTwistJoint>& t);
 
   glm::vec3 swing_axis{0.0F, 1.0F, 0.0F};  ///< local; made square to `axis`
   float twist_limit = 20.0F;               ///< degrees

@@ -11,12 +11,7 @@ namespace glide::platform {
 class HingeJoint final : public Joint {
  public:
   static constexpr const char* kTypeName = "HingeJoint";
-  static void describe(TypeBuilder<HingeJoint>& t) {
-    describe_common(t);
-    t.field("use_limits", &HingeJoint::use_limits);
-    t.field("min_angle", &HingeJoint::min_angle, {-360, 360});
-    t.field("max_angle", &HingeJoint::max_angle, {-360, 360});
-  }
+  static void describe(TypeBuilder<HingeJoint>& t);
 
   bool use_limits = false;
   float min_angle = -90.0F;  ///< degrees

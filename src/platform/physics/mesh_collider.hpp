@@ -12,10 +12,7 @@ namespace glide::platform {
 class MeshCollider final : public Collider {
  public:
   static constexpr const char* kTypeName = "MeshCollider";
-  static void describe(TypeBuilder<MeshCollider>& t) {
-    describe_common(t);
-    t.field("points", &MeshCollider::points, {-1e5, 1e5}, 1024);  // a hull needs few points
-  }
+  static void describe(TypeBuilder<MeshCollider>& t);
 
   std::vector<glm::vec3> points;  ///< hull points in the object's local space
 

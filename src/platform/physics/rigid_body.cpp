@@ -1,5 +1,6 @@
 #include "platform/physics/rigid_body.hpp"
 
+#include "platform/core/reflection_impl.hpp"
 #include "platform/physics/physics_system.hpp"
 
 namespace glide::platform {

@@ -9,10 +9,7 @@ namespace glide::platform {
 class SphereCollider final : public Collider {
  public:
   static constexpr const char* kTypeName = "SphereCollider";
-  static void describe(TypeBuilder<SphereCollider>& t) {
-    describe_common(t);
-    t.field("radius", &SphereCollider::radius, {0, 1e5});
-  }
+  static void describe(TypeBuilder<SphereCollider>& t);
 
   float radius = 0.5F;  ///< in the object's local units
 

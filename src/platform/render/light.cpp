@@ -1,5 +1,6 @@
 #include "platform/render/light.hpp"
 
+#include "platform/core/reflection_impl.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/core/world.hpp"
 

@@ -1,8 +1,10 @@
 #include "platform/render/mesh_renderer.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/game_object.hpp"
+#include "platform/core/reflection_impl.hpp"
 #include "platform/core/world.hpp"
 
 namespace glide::platform {

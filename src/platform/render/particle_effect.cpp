@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
+#include "platform/core/reflection_impl.hpp"
 #include "platform/core/transform.hpp"
 #include "platform/core/world.hpp"
 

@@ -3,7 +3,7 @@
 // "render" settings block; game code writes it too (a level turns its fog on at start-up).
 
 #include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "platform/core/result.hpp"

@@ -1,6 +1,7 @@
 #include "platform/sdk/ad_service.hpp"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/component.hpp"
 #include "platform/core/time.hpp"

@@ -1,5 +1,7 @@
 #include "platform/sdk/analytics_sdk.hpp"
 
+#include <nlohmann/json.hpp>
+
 namespace glide::platform {
 
 void AnalyticsSdk::initialize() {

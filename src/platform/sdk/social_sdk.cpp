@@ -1,5 +1,7 @@
 #include "platform/sdk/social_sdk.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/component.hpp"
 
 namespace glide::platform {

@@ -1,5 +1,7 @@
 #include "platform/sdk/store_review.hpp"
 
+#include <nlohmann/json.hpp>
+
 namespace glide::platform {
 
 void StoreReview::request() {

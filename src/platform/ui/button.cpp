@@ -1,5 +1,7 @@
 #include "platform/ui/button.hpp"
 
+#include "platform/core/reflection_impl.hpp"
+
 namespace glide::platform {
 
 void Button::describe(TypeBuilder<Button>& t) {

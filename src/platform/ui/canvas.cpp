@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/reflection_impl.hpp"
+
 namespace glide::platform {
 
 void Canvas::describe(TypeBuilder<Canvas>& t) {

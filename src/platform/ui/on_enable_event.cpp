@@ -1,5 +1,7 @@
 #include "platform/ui/on_enable_event.hpp"
 
+#include "platform/core/reflection_impl.hpp"
+
 namespace glide::platform {
 
 void OnEnableEvent::describe(TypeBuilder<OnEnableEvent>& t) {

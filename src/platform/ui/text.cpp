@@ -1,5 +1,7 @@
 #include "platform/ui/text.hpp"
 
+#include "platform/core/reflection_impl.hpp"
+
 namespace glide::platform {
 
 void Text::describe(TypeBuilder<Text>& t) {

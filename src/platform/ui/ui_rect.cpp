@@ -1,5 +1,7 @@
 #include "platform/ui/ui_rect.hpp"
 
+#include "platform/core/reflection_impl.hpp"
+
 namespace glide::platform {
 
 void UiRect::describe(TypeBuilder<UiRect>& t) {

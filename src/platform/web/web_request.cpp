@@ -1,5 +1,7 @@
 #include "platform/web/web_request.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/log.hpp"
 #include "platform/core/world.hpp"
 #include "platform/web/web_system.hpp"

@@ -29,6 +29,38 @@ class Plain final : public Component {
   static constexpr const char* kTypeName = "Plain";
 };
 
+// A per-frame step written once in a base and inherited by the registered type.
+class Stepper : public Component {
+ public:
+  void update() override {}
+};
+class InheritsStep final : public Stepper {
+ public:
+  static constexpr const char* kTypeName = "InheritsStep";
+};
+
+// Each contact hook on its own must be enough for the contacts to be delivered.
+class TriggerBeginOnly final : public Component {
+ public:
+  static constexpr const char* kTypeName = "TriggerBeginOnly";
+  void on_trigger_begin(const Contact& /*other*/) override {}
+};
+class TriggerEndOnly final : public Component {
+ public:
+  static constexpr const char* kTypeName = "TriggerEndOnly";
+  void on_trigger_end(const Contact& /*other*/) override {}
+};
+class CollisionBeginOnly final : public Component {
+ public:
+  static constexpr const char* kTypeName = "CollisionBeginOnly";
+  void on_collision_begin(const Contact& /*other*/) override {}
+};
+class CollisionEndOnly final : public Component {
+ public:
+  static constexpr const char* kTypeName = "CollisionEndOnly";
+  void on_collision_end(const Contact& /*other*/) override {}
+};
+
 class ObjectModelTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -109,6 +141,16 @@ TEST_F(ObjectModelTest, HookDetectionSeesOnlyOverrides) {
   EXPECT_FALSE(type_of<Probe>().hooks.update);
   EXPECT_FALSE(type_of<Plain>().hooks.awake);
   EXPECT_FALSE(type_of<Plain>().hooks.contacts);
+}
+
+TEST_F(ObjectModelTest, HookDetectionSeesAnOverrideInABaseBetweenAndEachContactHookAlone) {
+  EXPECT_TRUE(type_of<InheritsStep>().hooks.update) << "an inherited override still runs";
+  EXPECT_FALSE(type_of<InheritsStep>().hooks.late_update);
+  for (const TypeInfo* type : {&type_of<TriggerBeginOnly>(), &type_of<TriggerEndOnly>(), &type_of<CollisionBeginOnly>(),
+                               &type_of<CollisionEndOnly>()}) {
+    EXPECT_TRUE(type->hooks.contacts) << type->name;
+    EXPECT_FALSE(type->hooks.update) << type->name;
+  }
 }
 
 TEST_F(ObjectModelTest, ActivationRunsCreationOnceAndEnableDisableEachTime) {

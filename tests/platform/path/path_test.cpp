@@ -12,6 +12,7 @@
 #include "platform/core/game_object.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/reflection.hpp"
+#include "platform/core/reflection_impl.hpp"
 #include "platform/core/world.hpp"
 #include "platform/loop/frame_loop.hpp"
 #include "platform/path/path_curve.hpp"

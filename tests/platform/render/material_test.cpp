@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/game_object.hpp"
 #include "platform/core/reflection.hpp"
 #include "platform/core/world.hpp"

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/reflection.hpp"
 #include "platform/core/world.hpp"
 #include "platform/render/render_types.hpp"

@@ -10,6 +10,7 @@
 
 #include "platform/anim/animation_library.hpp"
 #include "platform/core/reflection.hpp"
+#include "platform/core/reflection_impl.hpp"
 #include "platform/core/world.hpp"
 #include "platform/loop/engine.hpp"
 #include "platform/scene/scene_expander.hpp"

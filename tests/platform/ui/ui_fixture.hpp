@@ -9,6 +9,7 @@
 
 #include "platform/core/game_object.hpp"
 #include "platform/core/reflection.hpp"
+#include "platform/core/reflection_impl.hpp"
 #include "platform/core/world.hpp"
 #include "platform/input/input_state.hpp"
 #include "platform/ui/button.hpp"

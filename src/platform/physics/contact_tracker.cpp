@@ -67,8 +67,10 @@ void ContactTracker::update(btDispatcher& dispatcher, std::vector<ContactEvent>&
       found_.push_back({(std::uint64_t{a->id} << 32U) | b->id, a, b, a->trigger || b->trigger});
     }
     // Only triggers lack a contact response. Solid pairs keep their points: the solver warm-starts
-    // from them, and a sleeping body's resting contact lives on in them.
-    if (!o0->hasContactResponse() || !o1->hasContactResponse()) {
+    // from them, and a sleeping body's resting contact lives on in them. So does a trigger pair
+    // whose two sides both sleep (a body come to rest inside a static trigger): the next step
+    // does not look at it again, and a cleared manifold would read as the overlap's end.
+    if ((!o0->hasContactResponse() || !o1->hasContactResponse()) && (o0->isActive() || o1->isActive())) {
       m->clearManifold();
     }
   }

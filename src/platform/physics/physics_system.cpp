@@ -124,11 +124,18 @@ void PhysicsSystem::Impl::sync_from_transforms() {
       structure_dirty = true;
       continue;
     }
+    if (!c->moved && c->owner == nullptr) {
+      // The first move of an object placed as standing still: from now on it pairs as one that
+      // moves (see the collision groups).
+      c->moved = true;
+      unplace(*c);
+      place(*c);
+    }
     const btTransform frame = collider_frame(p, c->component->center);
     btCollisionObject& o = *c->object;
     o.setWorldTransform(frame);
     o.setInterpolationWorldTransform(frame);
-    if (!c->trigger) {
+    if (!c->trigger || c->owner == nullptr) {
       // A sleeping static object's pairs are not looked at; wake it for this step.
       sim.updateSingleAabb(&o);
       if (o.getActivationState() == ISLAND_SLEEPING) {

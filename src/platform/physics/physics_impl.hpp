@@ -176,6 +176,7 @@ struct PhysicsSystem::Impl {
   physics_detail::ContactTracker contacts;
   bool structure_dirty = false;
   std::uint32_t next_id = 1;
+  double simulation_seconds = 0.0;
 };
 
 }  // namespace glide::platform

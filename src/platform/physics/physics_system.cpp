@@ -1,6 +1,7 @@
 #include "platform/physics/physics_system.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -83,6 +84,9 @@ std::size_t PhysicsSystem::joint_count() const {
 std::size_t PhysicsSystem::contact_count() const {
   return impl_->contacts.size();
 }
+double PhysicsSystem::simulation_seconds() const {
+  return impl_->simulation_seconds;
+}
 
 void PhysicsSystem::step(float dt, std::vector<ContactEvent>& events) {
   Impl& m = *impl_;
@@ -95,7 +99,9 @@ void PhysicsSystem::step(float dt, std::vector<ContactEvent>& events) {
     m.rebuild();
     m.sync_from_transforms();
   }
+  const auto before = std::chrono::steady_clock::now();
   m.sim.stepSimulation(dt, 0, dt);
+  m.simulation_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
   for (btCollisionObject* o : m.woken_statics) {
     o->forceActivationState(ISLAND_SLEEPING);
   }

@@ -177,6 +177,8 @@ struct PhysicsSystem::Impl {
   bool structure_dirty = false;
   std::uint32_t next_id = 1;
   double simulation_seconds = 0.0;
+  /// Steps until the broadphase's trees are rebuilt whole after a change of structure, 0 for none.
+  int steps_to_optimize = 0;
 };
 
 }  // namespace glide::platform

@@ -121,6 +121,9 @@ BodyRecord* PhysicsSystem::Impl::nearest_body(const GameObject& object) const {
 
 void PhysicsSystem::Impl::rebuild() {
   structure_dirty = false;
+  // The broadphase moves objects that stay still into a tree of their own a step or two after
+  // they arrive, one insertion at a time; once they are there, that tree is rebuilt whole.
+  steps_to_optimize = 3;
   for (auto& b : bodies) {
     const GameObject& o = b->component->game_object();
     b->depth = depth_of(o);

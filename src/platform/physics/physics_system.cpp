@@ -106,6 +106,9 @@ void PhysicsSystem::step(float dt, std::vector<ContactEvent>& events) {
     o->forceActivationState(ISLAND_SLEEPING);
   }
   m.woken_statics.clear();
+  if (m.steps_to_optimize > 0 && --m.steps_to_optimize == 0) {
+    m.broadphase.optimize();
+  }
   m.write_back();
   m.contacts.update(m.dispatcher, events);
 }

@@ -6,8 +6,9 @@
 //
 // Counters: `median_us` and `p99_us` of the riding frames (from the press to the finish),
 // `bullet_us` the median simulation time of the frames that hold a step, `frame_over_bullet` the
-// riding frames' total time over the simulation time inside them, `allocs_per_frame` and
-// `alloc_frames` (riding frames that allocated at all), `load_ms` the scene's load and start-up.
+// riding frames' total time over the simulation time inside them, `allocs_per_frame`,
+// `alloc_frames` (riding frames that allocated at all) and `max_allocs` (the most in one frame),
+// `load_ms` the scene's load and start-up.
 // The whole-process case times `glidelane --headless --frames 1` from spawn to exit.
 
 #include <benchmark/benchmark.h>
@@ -216,6 +217,7 @@ void play(benchmark::State& state, const fs::path& assets, int scene, const fs::
     double bullet_total = 0.0;
     std::uint64_t allocations = 0;
     std::uint64_t allocating_frames = 0;
+    std::uint64_t most_allocations = 0;
     // Riding frames: from the frame after the press (the title and the start-up are behind) to
     // the one before the finish line.
     const std::uint64_t first_riding = 30;
@@ -243,6 +245,7 @@ void play(benchmark::State& state, const fs::path& assets, int scene, const fs::
       }
       allocations += allocs;
       allocating_frames += allocs > 0 ? 1 : 0;
+      most_allocations = std::max(most_allocations, allocs);
     }
     const double median = percentile(frame_us, 0.5);
     state.SetIterationTime(median * 1e-6);
@@ -254,6 +257,7 @@ void play(benchmark::State& state, const fs::path& assets, int scene, const fs::
     state.counters["frame_over_bullet"] = bullet_total > 0.0 ? frames_total / bullet_total : 0.0;
     state.counters["allocs_per_frame"] = frames > 0.0 ? static_cast<double>(allocations) / frames : 0.0;
     state.counters["alloc_frames"] = static_cast<double>(allocating_frames);
+    state.counters["max_allocs"] = static_cast<double>(most_allocations);
     state.counters["load_ms"] = load_ms;
   }
   fs::remove_all(data);

@@ -10,7 +10,12 @@
 
 namespace glide::platform {
 
-World::World() : log_(*this), trace_(std::make_unique<Trace>()) {}
+World::World() : log_(*this), trace_(std::make_unique<Trace>()) {
+  // Room for a busy step's contacts, so that the frames of play seldom allocate.
+  constexpr std::size_t kReservedContacts = 64;
+  contact_buffer_.reserve(kReservedContacts);
+  delivering_.reserve(kReservedContacts);
+}
 
 World::~World() {
   for (auto& object : objects_) {
@@ -147,7 +152,7 @@ GameObject* World::find(std::string_view name_or_path) const {
 void World::set_time_scale(float scale) {
   const float before = time_.time_scale();
   time_.set_time_scale(scale);
-  if (time_.time_scale() != before) {
+  if (time_.time_scale() != before && tracing()) {
     record("time_scale", {{"value", time_.time_scale()}});
   }
 }

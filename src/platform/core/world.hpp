@@ -108,6 +108,9 @@ class World {
   void set_trace(std::unique_ptr<Trace> trace) { trace_ = std::move(trace); }
   /// Records one trace event stamped with the current frame.
   void record(const std::string& event, nlohmann::json fields);
+  /// Whether trace events go anywhere: the frequent writers (the log, the path follower) build
+  /// no event while they do not, so a frame that writes one costs no allocation.
+  [[nodiscard]] bool tracing() const { return trace_->active(); }
 
   /// The subsystem of type S, null when none was added.
   template <class S>

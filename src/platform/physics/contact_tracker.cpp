@@ -43,6 +43,13 @@ void tell(ContactKind kind, const ColliderRecord& self, const ColliderRecord& ot
 
 }  // namespace
 
+ContactTracker::ContactTracker() {
+  constexpr std::size_t kReservedPairs = 64;
+  current_.reserve(kReservedPairs);
+  found_.reserve(kReservedPairs);
+  begun_.reserve(kReservedPairs);
+}
+
 void ContactTracker::update(btDispatcher& dispatcher, std::vector<ContactEvent>& out) {
   found_.clear();
   const int manifolds = dispatcher.getNumManifolds();

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/physics/bullet.hpp"
@@ -154,6 +155,9 @@ struct PhysicsSystem::Impl {
 
   // Step (physics_system.cpp).
   void sync_from_transforms();
+  /// The world pose of a transform during one sync: a rider's bones share most of their chain,
+  /// so each ancestor's pose is worked out once per sync, with the same arithmetic as world_pose.
+  [[nodiscard]] physics_detail::Pose synced_pose(const Transform& t);
   void write_back();
 
   World* world = nullptr;
@@ -171,6 +175,8 @@ struct PhysicsSystem::Impl {
   std::unordered_map<const GameObject*, physics_detail::BodyRecord*> body_of_object;
   /// Shapes that a body's compound may still point at until that body is shaped again.
   std::vector<std::unique_ptr<btCollisionShape>> retired_shapes;
+  /// The poses worked out in the current sync, by transform.
+  std::vector<std::pair<const Transform*, physics_detail::Pose>> sync_poses;
   /// Static objects moved this step: awake for one step so their pairs are looked at again.
   std::vector<btCollisionObject*> woken_statics;
   physics_detail::ContactTracker contacts;

@@ -113,7 +113,32 @@ void PhysicsSystem::step(float dt, std::vector<ContactEvent>& events) {
   m.contacts.update(m.dispatcher, events);
 }
 
+Pose PhysicsSystem::Impl::synced_pose(const Transform& t) {
+  for (const auto& [transform, pose] : sync_poses) {
+    if (transform == &t) {
+      return pose;
+    }
+  }
+  // A scene with a crowd of moving things would make the search the cost: past a rider's worth
+  // of transforms, work the pose out directly (the same numbers either way).
+  constexpr std::size_t kMostSyncPoses = 64;
+  if (sync_poses.size() >= kMostSyncPoses) {
+    return world_pose(t);
+  }
+  const Transform* parent = t.parent();
+  Pose p{t.local_position(), t.local_rotation(), t.local_scale()};
+  if (parent != nullptr) {
+    const Pose above = synced_pose(*parent);
+    p = {above.position + above.rotation * (above.scale * t.local_position()),
+         glm::normalize(above.rotation * t.local_rotation()), above.scale * t.local_scale()};
+  }
+  sync_poses.emplace_back(&t, p);
+  return p;
+}
+
 void PhysicsSystem::Impl::sync_from_transforms() {
+  // Nothing below writes a transform, so a pose worked out once holds for the whole sync.
+  sync_poses.clear();
   for (auto& c : colliders) {
     if (!c->placed || c->in_body) {
       continue;
@@ -126,7 +151,7 @@ void PhysicsSystem::Impl::sync_from_transforms() {
     if (change == ChainChange::Reparented) {
       structure_dirty = true;
     }
-    const Pose p = world_pose(t);
+    const Pose p = synced_pose(t);
     c->chain.take(t);
     if (p.scale != c->built_scale) {
       c->shape_dirty = true;
@@ -167,7 +192,7 @@ void PhysicsSystem::Impl::sync_from_transforms() {
     if (change == ChainChange::Reparented) {
       structure_dirty = true;
     }
-    const Pose p = world_pose(t);
+    const Pose p = synced_pose(t);
     b->chain.take(t);
     for (ColliderRecord* s : b->solids) {
       if (&s->component->game_object() == &b->component->game_object() && s->built_scale != p.scale) {

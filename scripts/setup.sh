@@ -10,6 +10,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev clang-tidy
   libegl-dev libgl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+  # The .deb: dpkg-shlibdeps (dpkg-dev) finds what the executable links, once file has picked it out;
+  # the install test checks the menu entry with desktop-file-validate.
+  dpkg-dev file desktop-file-utils
 )
 
 missing=()

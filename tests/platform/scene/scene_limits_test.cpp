@@ -19,10 +19,6 @@
 namespace glide::platform {
 namespace {
 
-std::string controller_file(const char* name) {
-  return AnimationLibrary::file_of(name).string();
-}
-
 /// A component with a text field, to make prefabs heavy.
 class Label final : public Component {
  public:
@@ -48,6 +44,9 @@ class SceneLimitsTest : public ::testing::Test {
       return it->second;
     });
   }
+
+  /// The file the world reads a controller asset of this name from.
+  std::string controller_file(const char* name) { return AnimationLibrary::of(world).file_of(name).string(); }
 
   Result<void> load(const nlohmann::json& scene, PrefabCache* cache = nullptr) {
     return loader.load_document(world, scene, "scenes/07-limits.json", cache);

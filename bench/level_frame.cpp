@@ -137,6 +137,11 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr double kFrameTime = 1.0 / 60.0;
+
+/// The source tree's assets, which the benchmarks play.
+fs::path source_assets() {
+  return fs::path(GLIDE_SOURCE_DIR) / "assets";
+}
 /// Frames after the finish line that the run goes on for; never reached by a good run.
 constexpr std::uint64_t kFrameCap = 20000;
 
@@ -173,7 +178,7 @@ fs::path assets_with_scene(const fs::path& scene) {
   const fs::path root = fs::temp_directory_path() / ("glide_bench_assets_" + scene.stem().string());
   fs::remove_all(root);
   fs::create_directories(root / "scenes");
-  const fs::path real = app::assets_folder();
+  const fs::path real = source_assets();
   for (const char* folder : {"prefabs", "animation"}) {
     fs::create_directory_symlink(real / folder, root / folder);
   }
@@ -265,7 +270,7 @@ void play(benchmark::State& state, const fs::path& assets, int scene, const fs::
 
 void BM_LevelFrame(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
-  play(state, app::assets_folder(), level, numbered_file(fs::path(GLIDE_SOURCE_DIR) / "tests/levels", level));
+  play(state, source_assets(), level, numbered_file(fs::path(GLIDE_SOURCE_DIR) / "tests/levels", level));
 }
 BENCHMARK(BM_LevelFrame)->DenseRange(1, 10)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -1,6 +1,5 @@
 #include "platform/anim/animation_library.hpp"
 
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/json_text.hpp"
@@ -25,9 +24,6 @@ void AnimationLibrary::set_asset_root(std::filesystem::path root) {
 std::filesystem::path AnimationLibrary::asset_root() const {
   if (!cache_->root.empty()) {
     return cache_->root;
-  }
-  if (const char* env = std::getenv("GLIDE_ASSETS"); env != nullptr && *env != '\0') {
-    return env;
   }
   return "assets";
 }

@@ -16,9 +16,8 @@ class World;
 
 /// A world's cache of controller assets by name ("rider" is <root>/animation/rider.json).
 ///
-/// The asset root is, in order: the path given to `set_asset_root` (the engine passes its
-/// `--assets` folder, and the scene loader the folder it reads scenes from), else the
-/// environment variable GLIDE_ASSETS, else "assets" relative to the working directory. Assets
+/// The asset root is the path given to `set_asset_root` (the engine passes the assets folder it
+/// runs with), else "assets" relative to the working directory. Assets
 /// never change while the game runs, so each is read at most once; a failed read is remembered
 /// too and reports the same line again. Main thread only.
 class AnimationLibrary {

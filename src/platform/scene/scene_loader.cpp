@@ -38,6 +38,8 @@ Result<void> SceneLoader::check_document(const nlohmann::json& doc, const std::s
   scratch.log().set_quiet(true);
   if (target != nullptr) {
     AnimationLibrary::of(scratch).share(AnimationLibrary::of(*target));
+  } else {
+    AnimationLibrary::of(scratch).set_asset_root(assets_);
   }
   return build(scratch, doc, file, true, prefabs);
 }

@@ -31,8 +31,9 @@ class SceneLoader {
   /// the load of the same document may share `prefabs`, so each prefab file is read once.
   Result<void> load_document(World& world, const nlohmann::json& doc, const std::string& file,
                              PrefabCache* prefabs = nullptr) const;
-  /// Checks a document whole, references into components included, without touching any world;
-  /// assets it names are read through the caches of `target`, the world it is meant for, if given.
+  /// Checks a document whole, references into components included, without touching any world.
+  /// Assets it names are read through the caches of `target`, the world it is meant for, if
+  /// given, else from this loader's assets folder.
   Result<void> check_document(const nlohmann::json& doc, const std::string& file, PrefabCache* prefabs = nullptr,
                               World* target = nullptr) const;
 

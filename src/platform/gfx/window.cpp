@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <string_view>
 #include <vector>
 
 namespace glide::platform {
@@ -61,6 +62,10 @@ struct Window::Impl {
   InputPump pump;
   std::string description;
   bool gles = false;
+  /// The offscreen driver draws into a pbuffer, on which a swap does nothing at all: not even
+  /// the flush that ends a frame on a window. A software driver then keeps queueing every
+  /// frame's commands, and the buffer storage each frame re-specifies, without bound.
+  bool flush_on_swap = false;
 
   explicit Impl(const WindowOptions& o) : pump(InputPumpOptions{o.mouse_as_touch}) {}
   Impl(const Impl&) = delete;
@@ -127,6 +132,8 @@ Result<std::unique_ptr<Window>> Window::create(const WindowOptions& options) {
                 "): " + reasons);
   }
   SDL_GL_MakeCurrent(impl->window, impl->context);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  impl->flush_on_swap = driver != nullptr && std::string_view(driver) == "offscreen";
   // Where the driver has no vsync the call fails and frames run free; nothing to do about it.
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
   impl->description =
@@ -146,6 +153,9 @@ bool Window::pump_events(InputState& input) {
 
 void Window::swap() {
   SDL_GL_SwapWindow(impl_->window);
+  if (impl_->flush_on_swap) {
+    glFlush();
+  }
 }
 
 glm::ivec2 Window::drawable_size() const {

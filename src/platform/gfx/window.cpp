@@ -64,8 +64,10 @@ struct Window::Impl {
   bool gles = false;
   /// The offscreen driver draws into a pbuffer, on which a swap does nothing at all: not even
   /// the flush that ends a frame on a window. A software driver then keeps queueing every
-  /// frame's commands, and the buffer storage each frame re-specifies, without bound.
-  bool flush_on_swap = false;
+  /// frame's commands, and the buffer storage each frame re-specifies, without bound. Finishing
+  /// (not only flushing) keeps one frame in flight, as a window's present does: flushed
+  /// frames queue up in the driver and hold twice the memory.
+  bool finish_on_swap = false;
 
   explicit Impl(const WindowOptions& o) : pump(InputPumpOptions{o.mouse_as_touch}) {}
   Impl(const Impl&) = delete;
@@ -133,7 +135,7 @@ Result<std::unique_ptr<Window>> Window::create(const WindowOptions& options) {
   }
   SDL_GL_MakeCurrent(impl->window, impl->context);
   const char* driver = SDL_GetCurrentVideoDriver();
-  impl->flush_on_swap = driver != nullptr && std::string_view(driver) == "offscreen";
+  impl->finish_on_swap = driver != nullptr && std::string_view(driver) == "offscreen";
   // Where the driver has no vsync the call fails and frames run free; nothing to do about it.
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
   impl->description =
@@ -153,8 +155,8 @@ bool Window::pump_events(InputState& input) {
 
 void Window::swap() {
   SDL_GL_SwapWindow(impl_->window);
-  if (impl_->flush_on_swap) {
-    glFlush();
+  if (impl_->finish_on_swap) {
+    glFinish();
   }
 }
 

@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -140,13 +141,19 @@ void BM_OffscreenFirstFrame(benchmark::State& state) {
   run(state, {}, true);
 }
 
-// Starts vary with what else the machine does: the median of several is the figure.
-#define START_UP_CASE(name)           \
-  BENCHMARK(name)                     \
-      ->UseManualTime()               \
-      ->Unit(benchmark::kMillisecond) \
-      ->Iterations(1)                 \
-      ->Repetitions(15)               \
+double fastest(const std::vector<double>& v) {
+  return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+}
+
+// Starts vary with what else the machine does: the median of several is the figure, and the
+// fastest shows what is left when nothing else runs.
+#define START_UP_CASE(name)               \
+  BENCHMARK(name)                         \
+      ->UseManualTime()                   \
+      ->Unit(benchmark::kMillisecond)     \
+      ->Iterations(1)                     \
+      ->Repetitions(15)                   \
+      ->ComputeStatistics("min", fastest) \
       ->ReportAggregatesOnly(true)
 START_UP_CASE(BM_HeadlessFirstFrame);
 START_UP_CASE(BM_OffscreenFirstFrame);

@@ -36,7 +36,7 @@ struct RiderWorld {
     world.log().set_quiet(true);
     register_render_types();
     register_anim_types();
-    AnimationLibrary::set_asset_root(assets());
+    AnimationLibrary::of(world).set_asset_root(assets());
     const SceneLoader loader(assets());
     const nlohmann::json doc = {{"objects", {{{"prefab", "rider"}, {"name", "Rider"}}}}};
     if (const Result<void> loaded = loader.load_document(world, doc, "anim_eval"); !loaded.ok()) {

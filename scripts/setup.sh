@@ -8,8 +8,11 @@ packages=(
   libsdl2-dev libepoxy-dev libglm-dev libbullet-dev nlohmann-json3-dev
   libsqlite3-dev libcurl4-openssl-dev libstb-dev fonts-dejavu-core libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-dev
+  clang libclang-rt-dev clang-tidy
   libegl-dev libgl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+  # The .deb: dpkg-shlibdeps (dpkg-dev) finds what the executable links, once file has picked it out;
+  # the install test checks the menu entry with desktop-file-validate.
+  dpkg-dev file desktop-file-utils
 )
 
 missing=()

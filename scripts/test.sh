@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with warnings as errors and runs every test;
-# then builds and runs the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer;
+# checks every name against the naming convention; then builds and runs the whole suite again
+# under AddressSanitizer and UndefinedBehaviorSanitizer;
 # then a third time with clang (sanitizers and fuzzer coverage on), which also runs each fuzz
 # target for GLIDE_FUZZ_SECONDS (default 60), side by side. GLIDE_JOBS caps the build jobs.
 set -euo pipefail
@@ -17,6 +18,17 @@ cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DG
 cmake --build "$here/build" -- -j"$jobs"
 echo "== tests"
 ctest --test-dir "$here/build" --output-on-failure -j"$jobs" --timeout 300
+echo "== names (clang-tidy's naming check; any finding fails)"
+# The gcc build's flags include gcc-only warning switches, hence the extra argument.
+naming_log="$here/build/naming.log"
+naming_ok=1
+run-clang-tidy -p "$here/build" -j"$jobs" -quiet -extra-arg=-Wno-unknown-warning-option \
+  -checks='-*,readability-identifier-naming' "^$here/(src|tests|bench)/" >"$naming_log" 2>&1 || naming_ok=0
+if [ "$naming_ok" -eq 0 ] || sed 's/\x1b\[[0-9;]*m//g' "$naming_log" | grep -qE "(warning|error):"; then
+  sed 's/\x1b\[[0-9;]*m//g' "$naming_log" | grep -E "(warning|error):" >&2 || tail -20 "$naming_log" >&2
+  echo "names: the whole output is in $naming_log" >&2
+  exit 1
+fi
 
 echo "== build with sanitizers"
 cmake -S "$here" -B "$here/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGLIDE_WERROR=ON -DGLIDE_SANITIZE=ON \

@@ -1,6 +1,5 @@
 #include "app/game.hpp"
 
-#include <cstdlib>
 #include <fstream>
 #include <iostream>
 
@@ -17,13 +16,6 @@ void register_game_types() {
   platform::register_platform_types();
   level::register_level_types();
   services::register_service_types();
-}
-
-std::filesystem::path assets_folder() {
-  if (const char* env = std::getenv("GLIDE_ASSETS"); env != nullptr && *env != '\0') {
-    return env;
-  }
-  return std::filesystem::path(GLIDE_SOURCE_DIR) / "assets";
 }
 
 std::optional<glm::vec2> locate_ui(platform::Engine& engine, const std::string& name) {

@@ -16,8 +16,6 @@ namespace glide::app {
 
 /// Registers the platform's and the game's component types for scene files.
 void register_game_types();
-/// The assets folder a run uses without --assets: $GLIDE_ASSETS, else the source tree's assets.
-std::filesystem::path assets_folder();
 /// Centre of the named, active UI object in pixels, or of the overlay control "AdSkipButton" or
 /// "ReviewCardButton" while it is on screen; null when there is none.
 std::optional<glm::vec2> locate_ui(platform::Engine& engine, const std::string& name);

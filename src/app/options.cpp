@@ -8,7 +8,6 @@
 #include <memory>
 #include <type_traits>
 
-#include "app/game.hpp"
 
 namespace glide::app {
 
@@ -299,9 +298,6 @@ platform::Result<Options> parse_options(const std::vector<std::string>& args) {
     return platform::fail("unknown option '" + shown(args[layout.unknown]) + "' (see --help)");
   }
   o.engine.sdk.open_urls = !o.headless;
-  if (o.engine.assets.empty()) {
-    o.engine.assets = assets_folder();
-  }
   return o;
 }
 

@@ -30,7 +30,7 @@ struct Options {
   std::vector<ScreenshotRequest> screenshots;
   bool mouse_touch = false;  ///< window: the mouse produces touches
   /// The engine's set-up: assets, data folder, trace, seed, window size and the stand-ins'
-  /// behaviour. Parsing fills in the default assets folder when --assets is not given.
+  /// behaviour. Without --assets the assets folder stays empty here; the executable finds its own.
   platform::EngineOptions engine;
 };
 

@@ -7,6 +7,7 @@
 #include "app/game.hpp"
 #include "app/input_script.hpp"
 #include "platform/core/json_text.hpp"
+#include "platform/gfx/display_check.hpp"
 #include "platform/gfx/renderer_3d.hpp"
 #include "platform/gfx/window.hpp"
 #include "platform/input/input_state.hpp"
@@ -28,6 +29,14 @@ int run_window(const Options& options, const ShownFrame& shown) {
   if (platform::Result<void> writable = check_output_files(options); !writable.ok()) {
     report(writable.error());
     return 2;
+  }
+  // Left to itself SDL would draw offscreen, and a game nobody can see or close would start.
+  if (platform::Result<void> display = platform::check_display(platform::DisplayEnvironment::current());
+      !display.ok()) {
+    report(platform::fail(display.error().message +
+                          ": run with --headless to play without a window, or with SDL_VIDEODRIVER=offscreen "
+                          "to draw without a display"));
+    return 1;
   }
   platform::WindowOptions window_options;
   window_options.size = options.engine.screen;

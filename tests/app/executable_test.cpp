@@ -4,12 +4,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace glide::app {
 namespace {
@@ -114,6 +116,43 @@ TEST(ExecutableTest, OnlyAWindowRunLoadsSdl) {
     }
     ASSERT_NE(maps.find("libc.so"), std::string::npos) << "the loader wrote no record for " << c.args;
     EXPECT_EQ(maps.find("libSDL2") != std::string::npos, c.loads_sdl) << c.args;
+  }
+}
+
+TEST(ExecutableTest, TheWindowRunnerSaysWhenThereIsNoDisplay) {
+  struct Case {
+    std::string env;  ///< set after DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER are cleared
+    std::string args;
+    int status;
+    std::vector<std::string> says;  ///< on standard error; none: the run goes as it does with a display
+  };
+  const std::string how = "run with --headless to play without a window, or with SDL_VIDEODRIVER=offscreen";
+  const Case cases[] = {
+      {"", "--scene 1 --frames 3", 1, {"no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)", how}},
+      // No X server answers on this display: SDL would fall back to drawing offscreen.
+      {"DISPLAY=:7919", "--scene 1 --frames 3", 1, {"no display found (could not open DISPLAY ':7919')", how}},
+      {"SDL_VIDEODRIVER=offscreen", "--scene 1 --frames 3", 0, {}},
+      {"", "--headless --scene 1 --frames 3", 0, {}},
+  };
+  std::filesystem::create_directories(kTmp);
+  const std::string err = (kTmp / "no-display.txt").string();
+  for (const Case& c : cases) {
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 " +
+                                c.env + " " + GLIDE_EXECUTABLE + " " + c.args + " --data-dir " +
+                                (kTmp / "data").string() + " >/dev/null 2>" + err;
+    const int status = std::system(command.c_str());
+    std::stringstream text;
+    text << std::ifstream(err).rdbuf();
+    const std::string said = text.str();
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.status) << c.env << " " << c.args << ": " << said;
+    for (const std::string& part : c.says) {
+      EXPECT_NE(said.find(part), std::string::npos) << c.env << ": " << said;
+    }
+    if (c.env.empty() && c.status != 0) {
+      // Nothing else gets to speak first: the refusal is the one line.
+      EXPECT_EQ(said.rfind("glidelane: no display found", 0), 0U) << said;
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
   }
 }
 

@@ -182,7 +182,7 @@ TEST(OptionsTest, DefaultsFillTheEngineSetUp) {
   auto headless = parse({"--headless"}, error);
   ASSERT_TRUE(window && headless) << error;
   EXPECT_FALSE(window->frame_time_given);
-  EXPECT_FALSE(window->engine.assets.empty()) << "the assets folder is found without --assets";
+  EXPECT_TRUE(window->engine.assets.empty()) << "without --assets the executable looks for its own assets";
   EXPECT_FALSE(window->engine.sdk.ads.forced_result);
   EXPECT_TRUE(window->engine.sdk.open_urls) << "the window runner hands addresses to the desktop";
   EXPECT_FALSE(headless->engine.sdk.open_urls) << "a headless run only traces them";

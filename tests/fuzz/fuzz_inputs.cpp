@@ -37,11 +37,17 @@ void one_line(const char* reader, const std::string& line) {
   }
 }
 
+/// The world scenes are checked for; it keeps the animation controllers read from the game's
+/// assets across inputs, as a running game does across levels.
+platform::World& assets_world() {
+  static platform::World world;
+  return world;
+}
+
 void register_once() {
   static const bool kDone = [] {
     app::register_game_types();
-    // Scenes name the real animation controllers; read them from the same assets as the prefabs.
-    platform::AnimationLibrary::set_asset_root(kAssets);
+    platform::AnimationLibrary::of(assets_world()).set_asset_root(kAssets);
     return true;
   }();
   (void)kDone;
@@ -83,7 +89,9 @@ void scene_input(std::string_view data) {
     one_line("scene", doc.error().line());
     return;
   }
-  if (const platform::Result<void> checked = loader.check_document(*doc, "fuzz/scenes/05-fuzz.json"); !checked.ok()) {
+  if (const platform::Result<void> checked =
+          loader.check_document(*doc, "fuzz/scenes/05-fuzz.json", nullptr, &assets_world());
+      !checked.ok()) {
     one_line("scene", checked.error().line());
   }
 }

@@ -117,7 +117,8 @@ inline RunRecord play(int scene, std::uint64_t frames, const std::filesystem::pa
   options.headless = true;
   options.scene = scene;
   options.engine.data_dir = data_dir.string();
-  options.engine.assets = setup.assets.empty() ? app::assets_folder() : std::filesystem::path(setup.assets);
+  options.engine.assets =
+      setup.assets.empty() ? std::filesystem::path(GLIDE_SOURCE_DIR) / "assets" : std::filesystem::path(setup.assets);
   options.frame_time = setup.frame_time;
   options.engine.sdk.ads.duration = setup.ad_duration;
   options.engine.quiet_log = true;

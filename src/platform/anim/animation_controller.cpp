@@ -55,8 +55,12 @@ void AnimationController::describe(TypeBuilder<AnimationController>& t) {
   // The asset and the bones it names are checked with the scene, so a scene whose controller is
   // missing or does not fit its skeleton is refused before any of it exists.
   t.check("controller", [](const nlohmann::json& v, const RefResolver& r) -> Result<void> {
+    World* world = r.world();
+    if (world == nullptr) {
+      return {};
+    }
     const std::string name = v.get<std::string>();
-    Result<std::shared_ptr<const AnimationAsset>> read = AnimationLibrary::instance().get(name);
+    Result<std::shared_ptr<const AnimationAsset>> read = AnimationLibrary::of(*world).get(name);
     if (!read.ok()) {
       return fail(read.error().line());
     }
@@ -130,7 +134,7 @@ Result<void> AnimationController::bind() {
   if (controller_.empty()) {
     return fail(who() + ": field 'controller': no controller asset named");
   }
-  Result<std::shared_ptr<const AnimationAsset>> read = AnimationLibrary::instance().get(controller_);
+  Result<std::shared_ptr<const AnimationAsset>> read = AnimationLibrary::of(world()).get(controller_);
   if (!read.ok()) {
     return fail(read.error().line());
   }

@@ -1,35 +1,34 @@
 #include "platform/anim/animation_library.hpp"
 
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/json_text.hpp"
+#include "platform/core/world.hpp"
 
 namespace glide::platform {
 
-AnimationLibrary& AnimationLibrary::instance() {
-  static AnimationLibrary library;
-  return library;
+AnimationLibrary::AnimationLibrary() : cache_(std::make_shared<Cache>()) {}
+
+AnimationLibrary& AnimationLibrary::of(World& world) {
+  return world.shared<AnimationLibrary>();
 }
 
 void AnimationLibrary::set_asset_root(std::filesystem::path root) {
-  AnimationLibrary& lib = instance();
-  lib.root_ = std::move(root);
-  lib.clear();
+  if (root == cache_->root) {
+    return;
+  }
+  cache_->root = std::move(root);
+  clear();
 }
 
-std::filesystem::path AnimationLibrary::asset_root() {
-  const AnimationLibrary& lib = instance();
-  if (!lib.root_.empty()) {
-    return lib.root_;
-  }
-  if (const char* env = std::getenv("GLIDE_ASSETS"); env != nullptr && *env != '\0') {
-    return env;
+std::filesystem::path AnimationLibrary::asset_root() const {
+  if (!cache_->root.empty()) {
+    return cache_->root;
   }
   return "assets";
 }
 
-std::filesystem::path AnimationLibrary::file_of(std::string_view name) {
+std::filesystem::path AnimationLibrary::file_of(std::string_view name) const {
   return asset_root() / "animation" / (std::string(name) + ".json");
 }
 
@@ -48,11 +47,11 @@ AnimationLibrary::Entry AnimationLibrary::read(const nlohmann::json& doc, const 
 Result<void> AnimationLibrary::put(std::string_view name, const nlohmann::json& doc) {
   Entry e = read(doc, file_of(name).string());
   Result<void> stored = e.ok() ? Result<void>() : Result<void>(e.error());
-  entries_.insert_or_assign(std::string(name), std::move(e));
+  cache_->entries.insert_or_assign(std::string(name), std::move(e));
   return stored;
 }
 
-AnimationLibrary::Entry AnimationLibrary::read_file(std::string_view name) {
+AnimationLibrary::Entry AnimationLibrary::read_file(std::string_view name) const {
   if (name.empty()) {
     return fail("no animation controller named (empty name)");
   }
@@ -69,10 +68,10 @@ AnimationLibrary::Entry AnimationLibrary::read_file(std::string_view name) {
 }
 
 const AnimationLibrary::Entry& AnimationLibrary::load(std::string_view name) {
-  if (auto it = entries_.find(name); it != entries_.end()) {
+  if (auto it = cache_->entries.find(name); it != cache_->entries.end()) {
     return it->second;
   }
-  return entries_.emplace(std::string(name), read_file(name)).first->second;
+  return cache_->entries.emplace(std::string(name), read_file(name)).first->second;
 }
 
 }  // namespace glide::platform

@@ -54,6 +54,9 @@ class RefResolver {
     (void)name;
     return true;
   }
+  /// The world the checked objects are made in, for checks that read its assets; null when the
+  /// resolver has none, and such checks are left to the component.
+  [[nodiscard]] virtual World* world() const { return nullptr; }
 };
 
 /// The values a numeric field can sensibly hold, both ends included; for a vector or a list,

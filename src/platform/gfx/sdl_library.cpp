@@ -45,6 +45,8 @@ Result<const SdlLibrary*> load() {
   want("SDL_InitSubSystem", sdl.init_sub_system);
   want("SDL_QuitSubSystem", sdl.quit_sub_system);
   want("SDL_GetError", sdl.get_error);
+  want("SDL_GetBasePath", sdl.base_path);
+  want("SDL_free", sdl.free_memory);
   want("SDL_GetCurrentVideoDriver", sdl.current_video_driver);
   want("SDL_CreateWindow", sdl.create_window);
   want("SDL_DestroyWindow", sdl.destroy_window);

@@ -15,6 +15,8 @@ struct SdlLibrary {
   decltype(&::SDL_InitSubSystem) init_sub_system = nullptr;
   decltype(&::SDL_QuitSubSystem) quit_sub_system = nullptr;
   decltype(&::SDL_GetError) get_error = nullptr;
+  decltype(&::SDL_GetBasePath) base_path = nullptr;
+  decltype(&::SDL_free) free_memory = nullptr;
   decltype(&::SDL_GetCurrentVideoDriver) current_video_driver = nullptr;
   decltype(&::SDL_CreateWindow) create_window = nullptr;
   decltype(&::SDL_DestroyWindow) destroy_window = nullptr;

@@ -54,7 +54,7 @@ Engine::Engine(const EngineOptions& options, std::unique_ptr<Trace> trace) : wor
   }
   w.random().seed(options.seed);
   register_platform_types();
-  AnimationLibrary::set_asset_root(options.assets);
+  AnimationLibrary::of(w).set_asset_root(options.assets);
 
   input_ = &w.add_system(std::make_unique<InputState>());
   input_->set_screen_size(options.screen);

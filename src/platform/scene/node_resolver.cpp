@@ -6,7 +6,7 @@
 
 namespace glide::platform {
 
-NodeResolver::NodeResolver(const std::vector<SceneNode>& nodes) : nodes_(&nodes) {
+NodeResolver::NodeResolver(const std::vector<SceneNode>& nodes, World& world) : nodes_(&nodes), world_(&world) {
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     by_last_[nodes[i].segments.back()].push_back(static_cast<int>(i));
   }

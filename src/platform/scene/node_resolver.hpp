@@ -19,7 +19,8 @@ namespace glide::platform {
 /// up once, among the nodes whose last name matches, so a large scene stays linear.
 class NodeResolver final : public RefResolver {
  public:
-  explicit NodeResolver(const std::vector<SceneNode>& nodes);
+  /// Resolves among `nodes`, which are made in `world`.
+  NodeResolver(const std::vector<SceneNode>& nodes, World& world);
 
   /// The created objects, one per node in the same order (for resolve()).
   void set_objects(std::vector<GameObject*> objects) { objects_ = std::move(objects); }
@@ -32,6 +33,7 @@ class NodeResolver final : public RefResolver {
   [[nodiscard]] Result<void> has_component(std::string_view ref,
                                            const std::function<bool(const Component&)>& is) const override;
   [[nodiscard]] bool has_below(std::string_view name) const override;
+  [[nodiscard]] World* world() const override { return world_; }
 
  private:
   struct Match {
@@ -42,6 +44,7 @@ class NodeResolver final : public RefResolver {
   const Component& prototype(const TypeInfo& type) const;
 
   const std::vector<SceneNode>* nodes_;
+  World* world_;
   std::unordered_map<std::string, std::vector<int>> by_last_;  ///< node indices by last path segment
   std::vector<GameObject*> objects_;
   int current_ = -1;

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/anim/animation_library.hpp"
 #include "platform/core/game_object.hpp"
 #include "platform/core/json_text.hpp"
 #include "platform/core/reflection.hpp"
@@ -29,12 +30,17 @@ Result<void> SceneLoader::load_document(World& world, const nlohmann::json& doc,
   return build(world, doc, file, false, prefabs);
 }
 
-Result<void> SceneLoader::check_document(const nlohmann::json& doc, const std::string& file,
-                                         PrefabCache* prefabs) const {
+Result<void> SceneLoader::check_document(const nlohmann::json& doc, const std::string& file, PrefabCache* prefabs,
+                                         World* target) const {
   // Component references can only be checked against real objects: build them in a scratch
   // world where no hook and no settings block ever runs.
   World scratch;
   scratch.log().set_quiet(true);
+  if (target != nullptr) {
+    AnimationLibrary::of(scratch).share(AnimationLibrary::of(*target));
+  } else {
+    AnimationLibrary::of(scratch).set_asset_root(assets_);
+  }
   return build(scratch, doc, file, true, prefabs);
 }
 
@@ -60,7 +66,7 @@ Result<void> SceneLoader::build(World& world, const nlohmann::json& doc, const s
       return expanded;
     }
   }
-  NodeResolver resolver(nodes);
+  NodeResolver resolver(nodes, world);
   for (std::size_t n = 0; n < nodes.size(); ++n) {
     const SceneNode& node = nodes[n];
     resolver.set_current(static_cast<int>(n));

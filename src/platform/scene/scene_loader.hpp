@@ -32,7 +32,10 @@ class SceneLoader {
   Result<void> load_document(World& world, const nlohmann::json& doc, const std::string& file,
                              PrefabCache* prefabs = nullptr) const;
   /// Checks a document whole, references into components included, without touching any world.
-  Result<void> check_document(const nlohmann::json& doc, const std::string& file, PrefabCache* prefabs = nullptr) const;
+  /// Assets it names are read through the caches of `target`, the world it is meant for, if
+  /// given, else from this loader's assets folder.
+  Result<void> check_document(const nlohmann::json& doc, const std::string& file, PrefabCache* prefabs = nullptr,
+                              World* target = nullptr) const;
 
   [[nodiscard]] const std::filesystem::path& assets_root() const { return assets_; }
 

@@ -46,7 +46,7 @@ Result<void> SceneManager::load_now(int index) {
     return doc.error();
   }
   PrefabCache prefabs;
-  if (Result<void> checked = loader_.check_document(*doc, file, &prefabs); !checked.ok()) {
+  if (Result<void> checked = loader_.check_document(*doc, file, &prefabs, world_); !checked.ok()) {
     return checked;
   }
   world_->unload_scene_objects();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/anim/animation_library.hpp"
+#include "platform/core/world.hpp"
 
 namespace glide::platform {
 namespace {
@@ -119,14 +120,15 @@ TEST(AnimationAsset, TransitionsNeedACondition) {
 }
 
 TEST(AnimationAsset, LibraryNamesTheFileOfAMissingOrBrokenAsset) {
-  AnimationLibrary& lib = AnimationLibrary::instance();
+  World world;
+  AnimationLibrary& lib = AnimationLibrary::of(world);
   const auto root = std::filesystem::temp_directory_path() / "glide_anim_lib_test";
   std::filesystem::create_directories(root / "animation");
   {
     std::ofstream(root / "animation" / "broken.json") << "{\"layers\": [";
     std::ofstream(root / "animation" / "good.json") << base_doc().dump();
   }
-  AnimationLibrary::set_asset_root(root);
+  lib.set_asset_root(root);
   const auto nowhere = lib.get("nowhere");
   EXPECT_FALSE(nowhere.ok());
   EXPECT_EQ(why(nowhere), (root / "animation" / "nowhere.json").string() + ": cannot be read");
@@ -137,16 +139,47 @@ TEST(AnimationAsset, LibraryNamesTheFileOfAMissingOrBrokenAsset) {
   ASSERT_TRUE(read.ok()) << why(read);
   const std::shared_ptr<const AnimationAsset>& good = read.value();  // a copy of what the cache holds
   EXPECT_EQ(lib.get("good").value(), good) << "read once, then kept";
-  AnimationLibrary::set_asset_root({});
+  lib.set_asset_root({});
   EXPECT_EQ(good->layers.size(), 1U) << "a holder keeps its asset past the cache";
   std::filesystem::remove_all(root);
 }
 
+TEST(AnimationAsset, EachWorldReadsItsOwnAssetsAndAScratchWorldReadsThroughItsTarget) {
+  // Two games side by side, each with an asset folder whose "body" has a different number of layers.
+  const auto base = std::filesystem::temp_directory_path() / ("glide_anim_worlds_" + std::to_string(::getpid()));
+  for (int layers = 1; layers <= 2; ++layers) {
+    json doc = base_doc();
+    if (layers == 2) {
+      doc["layers"].push_back(doc["layers"][0]);
+      doc["layers"][1]["name"] = "Top";
+    }
+    std::filesystem::create_directories(base / std::to_string(layers) / "animation");
+    std::ofstream(base / std::to_string(layers) / "animation" / "body.json") << doc.dump();
+  }
+  World one;
+  World two;
+  AnimationLibrary::of(one).set_asset_root(base / "1");
+  AnimationLibrary::of(two).set_asset_root(base / "2");
+  ASSERT_TRUE(AnimationLibrary::of(one).get("body").ok());
+  ASSERT_TRUE(AnimationLibrary::of(two).get("body").ok());
+  EXPECT_EQ(AnimationLibrary::of(one).get("body").value()->layers.size(), 1U);
+  EXPECT_EQ(AnimationLibrary::of(two).get("body").value()->layers.size(), 2U);
+  ASSERT_TRUE(AnimationLibrary::of(one).put("only_in_one", base_doc()).ok());
+  EXPECT_FALSE(AnimationLibrary::of(two).get("only_in_one").ok()) << "what one world puts, another does not see";
+
+  World scratch;
+  AnimationLibrary::of(scratch).share(AnimationLibrary::of(two));
+  EXPECT_EQ(AnimationLibrary::of(scratch).get("body").value(), AnimationLibrary::of(two).get("body").value())
+      << "a world made to check a scene reads through its target's cache";
+  std::filesystem::remove_all(base);
+}
+
 TEST(AnimationAsset, EveryFailureOfAFileIsOneLineNamingIt) {
-  AnimationLibrary& lib = AnimationLibrary::instance();
+  World world;
+  AnimationLibrary& lib = AnimationLibrary::of(world);
   const auto root = std::filesystem::temp_directory_path() / ("glide_anim_bad_" + std::to_string(::getpid()));
   std::filesystem::create_directories(root / "animation");
-  AnimationLibrary::set_asset_root(root);
+  lib.set_asset_root(root);
   struct Case {
     const char* name;
     std::string text;  // written to animation/<name>.json unless empty
@@ -168,11 +201,10 @@ TEST(AnimationAsset, EveryFailureOfAFileIsOneLineNamingIt) {
     const auto read = lib.get(c.name);
     EXPECT_FALSE(read.ok()) << c.name;
     const std::string error = why(read);
-    const std::string want = c.text.empty() ? c.want : AnimationLibrary::file_of(c.name).string() + c.want;
+    const std::string want = c.text.empty() ? c.want : lib.file_of(c.name).string() + c.want;
     EXPECT_EQ(error.rfind(want, 0), 0U) << c.name << ": " << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << c.name;
   }
-  AnimationLibrary::set_asset_root({});
   std::filesystem::remove_all(root);
 }
 

@@ -82,7 +82,7 @@ json test_doc() {
 struct AnimatorFixture : ::testing::Test {
   AnimatorFixture() {
     w.log().set_quiet(true);
-    EXPECT_TRUE(AnimationLibrary::instance().put("test_body", test_doc()).ok());
+    EXPECT_TRUE(AnimationLibrary::of(w).put("test_body", test_doc()).ok());
     GameObject& body = w.create_object("Body");
     GameObject& hips = w.create_object("Hips", &body);
     hips.transform().set_local_position({0, 1, 0});
@@ -264,7 +264,7 @@ TEST_F(AnimatorFixture, LayerWeightMixesAnOverrideLayerOverTheOneBelow) {
 TEST(AnimatorLayers, AdditiveLayerTurnsOnTopByItsWeight) {
   World w;
   w.log().set_quiet(true);
-  ASSERT_TRUE(AnimationLibrary::instance()
+  ASSERT_TRUE(AnimationLibrary::of(w)
                   .put("test_additive", json::parse(R"({"layers": [
     {"states": [{"name": "Base", "tracks": [{"bone": "Spine", "rotation": [[0, 30, 0, 0]],
                                              "position": [[0, 0, 1, 0]]}]}]},
@@ -339,7 +339,7 @@ TEST_F(AnimatorFixture, UnknownNamesWarnOnceAndChangeNothing) {
       warnings.push_back(l.text);
     }
   }
-  const std::string file = AnimationLibrary::file_of("test_body").string();
+  const std::string file = AnimationLibrary::of(w).file_of("test_body").string();
   const std::vector<std::string> expected = {
       "Animator on 'Body': no state 'Fly' on layer 0 of " + file,
       "Animator on 'Body': no state 'Wave' on layer 0 of " + file,
@@ -353,7 +353,7 @@ TEST_F(AnimatorFixture, UnknownNamesWarnOnceAndChangeNothing) {
 TEST(AnimatorBinding, MissingBoneIsOneLineNamingFileAndEntry) {
   World w;
   w.log().set_quiet(true);
-  ASSERT_TRUE(AnimationLibrary::instance()
+  ASSERT_TRUE(AnimationLibrary::of(w)
                   .put("test_missing", json::parse(R"({"layers": [
     {"name": "Base", "states": [{"name": "Pose", "tracks": [
       {"bone": "Hips", "rotation": [[0, 0, 0, 0]]}, {"bone": "Tail", "rotation": [[0, 0, 0, 0]]}]}]}]})"))
@@ -363,7 +363,7 @@ TEST(AnimatorBinding, MissingBoneIsOneLineNamingFileAndEntry) {
   hips.transform().set_local_euler({0, 0, 33});
   auto& anim = root.add_component<AnimationController>();
   anim.set_controller("test_missing");
-  const std::string expected = AnimationLibrary::file_of("test_missing").string() +
+  const std::string expected = AnimationLibrary::of(w).file_of("test_missing").string() +
                                ": layer 'Base' state 'Pose' track 'Tail': no object of that name below 'Rider'";
   const Result<void> bound = bind_animators(w);
   ASSERT_FALSE(bound.ok());
@@ -391,7 +391,7 @@ TEST(AnimatorBinding, ControllerFieldMustNameAnAsset) {
   const Result<void> unnamed = empty.bind();
   ASSERT_FALSE(unread.ok());
   ASSERT_FALSE(unnamed.ok());
-  EXPECT_EQ(unread.error().line(), AnimationLibrary::file_of("no_such_controller").string() + ": cannot be read");
+  EXPECT_EQ(unread.error().line(), AnimationLibrary::of(w).file_of("no_such_controller").string() + ": cannot be read");
   EXPECT_EQ(unnamed.error().line(), "Animator on 'B': field 'controller': no controller asset named");
 }
 

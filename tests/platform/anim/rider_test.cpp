@@ -59,7 +59,7 @@ struct RiderFixture : ::testing::Test {
     w.log().set_quiet(true);
     register_render_types();
     register_anim_types();
-    AnimationLibrary::set_asset_root(assets());
+    AnimationLibrary::of(w).set_asset_root(assets());
     const SceneLoader loader(assets());
     const nlohmann::json doc = {{"objects", {{{"prefab", "rider"}, {"name", "Rider"}}}}};
     if (const Result<void> loaded = loader.load_document(w, doc, "rider_test"); !loaded.ok()) {
@@ -71,7 +71,7 @@ struct RiderFixture : ::testing::Test {
     driver = &rider->add_component<StretchDriver>();
     driver->anim = anim;
   }
-  ~RiderFixture() override { AnimationLibrary::set_asset_root({}); }
+  ~RiderFixture() override = default;
   RiderFixture(const RiderFixture&) = delete;
   RiderFixture& operator=(const RiderFixture&) = delete;
   RiderFixture(RiderFixture&&) = delete;

@@ -19,10 +19,6 @@
 namespace glide::platform {
 namespace {
 
-std::string controller_file(const char* name) {
-  return AnimationLibrary::file_of(name).string();
-}
-
 /// A component with a text field, to make prefabs heavy.
 class Label final : public Component {
  public:
@@ -38,6 +34,7 @@ class SceneLimitsTest : public ::testing::Test {
     register_platform_types();
     TypeRegistry::global().add<Label>();
     world.log().set_quiet(true);
+    AnimationLibrary::of(world).set_asset_root(GLIDE_SOURCE_DIR "/assets");
     loader.set_prefab_reader([this](const std::filesystem::path& file) -> Result<nlohmann::json> {
       const std::string name = file.stem().string();
       ++reads[name];
@@ -48,6 +45,9 @@ class SceneLimitsTest : public ::testing::Test {
       return it->second;
     });
   }
+
+  /// The file the world reads a controller asset of this name from.
+  std::string controller_file(const char* name) { return AnimationLibrary::of(world).file_of(name).string(); }
 
   Result<void> load(const nlohmann::json& scene, PrefabCache* cache = nullptr) {
     return loader.load_document(world, scene, "scenes/07-limits.json", cache);
@@ -154,7 +154,7 @@ TEST_F(SceneLimitsTest, ReferencesToOtherFilesAndComponentsAreCheckedBeforeAnyth
        "scenes/07-limits.json: object 'Box', field 'MeshRenderer.mesh': unknown mesh 'teapot'"},
   };
   for (const Case& c : cases) {
-    auto err = loader.check_document(c.scene, "scenes/07-limits.json");
+    auto err = loader.check_document(c.scene, "scenes/07-limits.json", nullptr, &world);
     ASSERT_FALSE(err.ok()) << c.name;
     EXPECT_EQ(err.error().line().rfind(c.want, 0), 0U) << c.name << ": " << err.error().line();
     EXPECT_EQ(err.error().line().find('\n'), std::string::npos) << c.name;

@@ -49,7 +49,7 @@ void BM_WindowMemory(benchmark::State& state) {
   const std::string script = std::string(GLIDE_SOURCE_DIR) + "/tests/levels/01-sunny-lane.json";
   platform::Result<Options> options =
       parse_options({"--scene", "1", "--input", script, "--frames", std::to_string(kFrames), "--frame-time",
-                     "0.0166667", "--data-dir", data.string()});
+                     "0.0166667", "--data-dir", data.string(), "--assets", std::string(GLIDE_SOURCE_DIR) + "/assets"});
   if (!options.ok()) {
     state.SkipWithError(options.error().line().c_str());
     return;

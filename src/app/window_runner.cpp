@@ -20,7 +20,7 @@ namespace {
 constexpr double kLongestFrame = 0.25;
 }  // namespace
 
-int run_window(const Options& options) {
+int run_window(const Options& options, const ShownFrame& shown) {
   platform::Result<InputScript> script = load_input_script(options);
   if (!script.ok()) {
     report(script.error());
@@ -91,6 +91,9 @@ int run_window(const Options& options) {
       }
     }
     window->swap();
+    if (shown) {
+      shown(frame);
+    }
     const bool shots_done = std::all_of(options.screenshots.begin(), options.screenshots.end(),
                                         [&](const ScreenshotRequest& s) { return s.frame <= frame; });
     if (!options.screenshots.empty() && shots_done && !options.frames) {

@@ -21,13 +21,9 @@ constexpr double kLongestFrame = 0.25;
 }  // namespace
 
 int run_window(const Options& options, const ShownFrame& shown) {
-  platform::Result<InputScript> script = load_input_script(options);
+  platform::Result<InputScript> script = prepare_run(options);
   if (!script.ok()) {
     report(script.error());
-    return 2;
-  }
-  if (platform::Result<void> writable = check_output_files(options); !writable.ok()) {
-    report(writable.error());
     return 2;
   }
   // Left to itself SDL would draw offscreen, and a game nobody can see or close would start.

@@ -13,6 +13,8 @@ packages=(
   # The .deb: dpkg-shlibdeps (dpkg-dev) finds what the executable links, once file has picked it out;
   # the install test checks the menu entry with desktop-file-validate.
   dpkg-dev file desktop-file-utils
+  # A real X server, to measure the window beside the offscreen one (README, Performance).
+  xvfb xauth
 )
 
 missing=()

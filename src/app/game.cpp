@@ -35,23 +35,21 @@ std::optional<glm::vec2> locate_ui(platform::Engine& engine, const std::string& 
   return rect->center();
 }
 
-platform::Result<InputScript> load_input_script(const Options& options) {
-  if (options.input_file.empty()) {
-    return InputScript();
+platform::Result<InputScript> prepare_run(const Options& options) {
+  platform::Result<InputScript> script =
+      options.input_file.empty() ? platform::Result<InputScript>(InputScript()) : InputScript::load(options.input_file);
+  if (!script.ok()) {
+    return script;
   }
-  return InputScript::load(options.input_file);
-}
-
-platform::Result<void> check_output_files(const Options& options) {
   const std::string& trace = options.engine.trace_file;
   if (trace.empty()) {
-    return {};
+    return script;
   }
   // Opened for appending, so a file that is there stays as it is until the run writes it.
   if (std::ofstream out(trace, std::ios::app); !out) {
     return platform::fail("--trace: cannot write " + platform::printable(trace, 1000));
   }
-  return {};
+  return script;
 }
 
 platform::Result<std::unique_ptr<platform::Engine>> start_engine(const Options& options) {

@@ -20,11 +20,10 @@ void register_game_types();
 /// "ReviewCardButton" while it is on screen; null when there is none.
 std::optional<glm::vec2> locate_ui(platform::Engine& engine, const std::string& name);
 
-/// Reads the --input script, if any (none: an empty script); refused when it is bad.
-platform::Result<InputScript> load_input_script(const Options& options);
-/// Checks that the files a run writes from its start (the trace) can be written; one that
-/// cannot is a bad option.
-platform::Result<void> check_output_files(const Options& options);
+/// What a run reads and writes before its first frame: the --input script (none: an empty
+/// script), once the files it writes from its start (the trace) are known to be writable. A bad
+/// script or an unwritable file is a bad option.
+platform::Result<InputScript> prepare_run(const Options& options);
 /// Builds the engine and loads the first scene.
 platform::Result<std::unique_ptr<platform::Engine>> start_engine(const Options& options);
 /// What a frame gets before it runs: the script's steps due, then the overlays' presses.

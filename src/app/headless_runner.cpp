@@ -10,13 +10,9 @@ constexpr std::uint64_t kDefaultFrames = 3600;
 }  // namespace
 
 int run_headless(const Options& options) {
-  platform::Result<InputScript> script = load_input_script(options);
+  platform::Result<InputScript> script = prepare_run(options);
   if (!script.ok()) {
     report(script.error());
-    return 2;
-  }
-  if (platform::Result<void> writable = check_output_files(options); !writable.ok()) {
-    report(writable.error());
     return 2;
   }
   platform::Result<std::unique_ptr<platform::Engine>> started = start_engine(options);

@@ -20,14 +20,10 @@ namespace {
 constexpr double kLongestFrame = 0.25;
 }  // namespace
 
-int run_window(const Options& options) {
-  platform::Result<InputScript> script = load_input_script(options);
+int run_window(const Options& options, const ShownFrame& shown) {
+  platform::Result<InputScript> script = prepare_run(options);
   if (!script.ok()) {
     report(script.error());
-    return 2;
-  }
-  if (platform::Result<void> writable = check_output_files(options); !writable.ok()) {
-    report(writable.error());
     return 2;
   }
   // Left to itself SDL would draw offscreen, and a game nobody can see or close would start.
@@ -91,6 +87,9 @@ int run_window(const Options& options) {
       }
     }
     window->swap();
+    if (shown) {
+      shown(frame);
+    }
     const bool shots_done = std::all_of(options.screenshots.begin(), options.screenshots.end(),
                                         [&](const ScreenshotRequest& s) { return s.frame <= frame; });
     if (!options.screenshots.empty() && shots_done && !options.frames) {

@@ -89,6 +89,36 @@ TEST(ExecutableTest, BadOptionsExitTwoAndBadScenesExitOne) {
   }
 }
 
+// SDL, and the sound, X11 and Wayland libraries behind it, are loaded only when a window is
+// made: loading them took more than half of a headless start. The loader's own record of the
+// files it maps (dlopen'd ones too) tells.
+TEST(ExecutableTest, OnlyAWindowRunLoadsSdl) {
+  struct Case {
+    std::string args;
+    bool loads_sdl;
+  };
+  const Case cases[] = {{"--headless --frames 2 --scene 1", false}, {"--frames 2 --scene 1", true}};
+  for (const Case& c : cases) {
+    const std::filesystem::path record = kTmp / "loader";
+    std::filesystem::remove_all(record);
+    std::filesystem::create_directories(record);
+    const std::string env = "LD_DEBUG=files LD_DEBUG_OUTPUT=" + (record / "maps").string() + " ";
+    const bool window = c.args.find("--headless") == std::string::npos;
+    const std::string command = env + (window ? "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 " : "") +
+                                std::string(GLIDE_EXECUTABLE) + " --data-dir " + (kTmp / "data").string() + " " +
+                                c.args + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::string maps;
+    for (const auto& file : std::filesystem::directory_iterator(record)) {
+      std::stringstream text;
+      text << std::ifstream(file.path()).rdbuf();
+      maps += text.str();
+    }
+    ASSERT_NE(maps.find("libc.so"), std::string::npos) << "the loader wrote no record for " << c.args;
+    EXPECT_EQ(maps.find("libSDL2") != std::string::npos, c.loads_sdl) << c.args;
+  }
+}
+
 TEST(ExecutableTest, TheWindowRunnerSaysWhenThereIsNoDisplay) {
   struct Case {
     std::string env;  ///< set after DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER are cleared

@@ -1,10 +1,9 @@
 #include "platform/gfx/display_check.hpp"
 
-#include <SDL2/SDL.h>
-
 #include <cstdlib>
 
 #include "platform/core/json_text.hpp"
+#include "platform/gfx/sdl_library.hpp"
 
 namespace glide::platform {
 
@@ -31,12 +30,18 @@ DisplayEnvironment DisplayEnvironment::current() {
 }
 
 std::string probe_video_driver() {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  // Without SDL no driver starts; the window then says why it cannot open.
+  const Result<const SdlLibrary*>& library = SdlLibrary::get();
+  if (!library.ok()) {
     return "";
   }
-  const char* driver = SDL_GetCurrentVideoDriver();
+  const SdlLibrary& sdl = *library.value();
+  if (sdl.init_sub_system(SDL_INIT_VIDEO) != 0) {
+    return "";
+  }
+  const char* driver = sdl.current_video_driver();
   std::string name = driver != nullptr ? driver : "";
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  sdl.quit_sub_system(SDL_INIT_VIDEO);
   return name;
 }
 

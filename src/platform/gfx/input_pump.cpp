@@ -1,10 +1,10 @@
 #include "platform/gfx/input_pump.hpp"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <map>
 #include <optional>
+
+#include "platform/gfx/sdl_library.hpp"
 
 namespace glide::platform {
 
@@ -206,9 +206,12 @@ bool InputPump::quit_requested() const {
 
 bool InputPump::pump(InputState& input) {
   std::vector<Touch> touches = input.touches();
-  SDL_Event e;
-  while (SDL_PollEvent(&e) != 0) {
-    impl_->apply(e, input, touches);
+  // Without SDL no window can have been opened, so there are no events to read.
+  if (const Result<const SdlLibrary*>& sdl = SdlLibrary::get(); sdl.ok()) {
+    SDL_Event e;
+    while (sdl.value()->poll_event(&e) != 0) {
+      impl_->apply(e, input, touches);
+    }
   }
   input.set_touches(std::move(touches));
   input.set_screen_size(impl_->drawable);

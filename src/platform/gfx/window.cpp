@@ -1,9 +1,11 @@
 #include "platform/gfx/window.hpp"
 
-#include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <string_view>
 #include <vector>
+
+#include "platform/gfx/sdl_library.hpp"
 
 namespace glide::platform {
 
@@ -34,18 +36,18 @@ std::vector<ContextRequest> context_requests(const WindowOptions& o) {
   return out;
 }
 
-void set_attributes(const ContextRequest& r) {
-  SDL_GL_ResetAttributes();
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, r.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, r.major);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, r.minor);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, r.samples > 0 ? 1 : 0);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, r.samples);
+void set_attributes(const SdlLibrary& sdl, const ContextRequest& r) {
+  sdl.gl_reset_attributes();
+  sdl.gl_set_attribute(SDL_GL_CONTEXT_PROFILE_MASK, r.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  sdl.gl_set_attribute(SDL_GL_CONTEXT_MAJOR_VERSION, r.major);
+  sdl.gl_set_attribute(SDL_GL_CONTEXT_MINOR_VERSION, r.minor);
+  sdl.gl_set_attribute(SDL_GL_DOUBLEBUFFER, 1);
+  sdl.gl_set_attribute(SDL_GL_RED_SIZE, 8);
+  sdl.gl_set_attribute(SDL_GL_GREEN_SIZE, 8);
+  sdl.gl_set_attribute(SDL_GL_BLUE_SIZE, 8);
+  sdl.gl_set_attribute(SDL_GL_DEPTH_SIZE, 24);
+  sdl.gl_set_attribute(SDL_GL_MULTISAMPLEBUFFERS, r.samples > 0 ? 1 : 0);
+  sdl.gl_set_attribute(SDL_GL_MULTISAMPLESAMPLES, r.samples);
 }
 
 const char* gl_string(GLenum name) {
@@ -56,30 +58,37 @@ const char* gl_string(GLenum name) {
 }  // namespace
 
 struct Window::Impl {
+  const SdlLibrary& sdl;
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   InputPump pump;
   std::string description;
   bool gles = false;
+  /// The offscreen driver draws into a pbuffer, on which a swap does nothing at all: not even
+  /// the flush that ends a frame on a window. A software driver then keeps queueing every
+  /// frame's commands, and the buffer storage each frame re-specifies, without bound. Finishing
+  /// (not only flushing) keeps one frame in flight, as a window's present does: flushed
+  /// frames queue up in the driver and hold twice the memory.
+  bool finish_on_swap = false;
 
-  explicit Impl(const WindowOptions& o) : pump(InputPumpOptions{o.mouse_as_touch}) {}
+  Impl(const SdlLibrary& library, const WindowOptions& o) : sdl(library), pump(InputPumpOptions{o.mouse_as_touch}) {}
   Impl(const Impl&) = delete;
   Impl& operator=(const Impl&) = delete;
   Impl(Impl&&) = delete;
   Impl& operator=(Impl&&) = delete;
   ~Impl() {
     if (context != nullptr) {
-      SDL_GL_DeleteContext(context);
+      sdl.gl_delete_context(context);
     }
     if (window != nullptr) {
-      SDL_DestroyWindow(window);
+      sdl.destroy_window(window);
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    sdl.quit_sub_system(SDL_INIT_VIDEO);
   }
 
   void sizes(glm::ivec2& window_units, glm::ivec2& drawable) const {
-    SDL_GetWindowSize(window, &window_units.x, &window_units.y);
-    SDL_GL_GetDrawableSize(window, &drawable.x, &drawable.y);
+    sdl.window_size(window, &window_units.x, &window_units.y);
+    sdl.gl_drawable_size(window, &drawable.x, &drawable.y);
   }
 };
 
@@ -87,10 +96,15 @@ Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Window::~Window() = default;
 
 Result<std::unique_ptr<Window>> Window::create(const WindowOptions& options) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    return fail(std::string("cannot start SDL video: ") + SDL_GetError());
+  const Result<const SdlLibrary*>& library = SdlLibrary::get();
+  if (!library.ok()) {
+    return library.error();
   }
-  auto impl = std::make_unique<Impl>(options);
+  const SdlLibrary& sdl = *library.value();
+  if (sdl.init_sub_system(SDL_INIT_VIDEO) != 0) {
+    return fail(std::string("cannot start SDL video: ") + sdl.get_error());
+  }
+  auto impl = std::make_unique<Impl>(sdl, options);
   Uint32 flags = SDL_WINDOW_OPENGL;
   if (options.resizable) {
     flags |= SDL_WINDOW_RESIZABLE;
@@ -104,31 +118,33 @@ Result<std::unique_ptr<Window>> Window::create(const WindowOptions& options) {
   // window is made.
   std::string reasons;
   for (const ContextRequest& request : context_requests(options)) {
-    set_attributes(request);
-    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    options.size.x, options.size.y, flags);
+    set_attributes(sdl, request);
+    impl->window = sdl.create_window(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     options.size.x, options.size.y, flags);
     if (impl->window == nullptr) {
-      reasons += std::string(reasons.empty() ? "" : "; ") + "window: " + SDL_GetError();
+      reasons += std::string(reasons.empty() ? "" : "; ") + "window: " + sdl.get_error();
       continue;
     }
-    impl->context = SDL_GL_CreateContext(impl->window);
+    impl->context = sdl.gl_create_context(impl->window);
     if (impl->context != nullptr) {
       impl->gles = request.gles;
       break;
     }
     reasons += std::string(reasons.empty() ? "" : "; ") + (request.gles ? "GLES 3.0" : "GL 3.3 core") +
-               (request.samples > 0 ? " x" + std::to_string(request.samples) : std::string()) + ": " + SDL_GetError();
-    SDL_DestroyWindow(impl->window);
+               (request.samples > 0 ? " x" + std::to_string(request.samples) : std::string()) + ": " + sdl.get_error();
+    sdl.destroy_window(impl->window);
     impl->window = nullptr;
   }
   if (impl->context == nullptr) {
     return fail("no GL context (video driver " +
-                std::string(SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "none") +
+                std::string(sdl.current_video_driver() != nullptr ? sdl.current_video_driver() : "none") +
                 "): " + reasons);
   }
-  SDL_GL_MakeCurrent(impl->window, impl->context);
+  sdl.gl_make_current(impl->window, impl->context);
+  const char* driver = sdl.current_video_driver();
+  impl->finish_on_swap = driver != nullptr && std::string_view(driver) == "offscreen";
   // Where the driver has no vsync the call fails and frames run free; nothing to do about it.
-  SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+  sdl.gl_set_swap_interval(options.vsync ? 1 : 0);
   impl->description =
       std::string(impl->gles ? "GLES " : "GL ") + gl_string(GL_VERSION) + " on " + gl_string(GL_RENDERER);
   Impl* raw = impl.get();
@@ -145,7 +161,10 @@ bool Window::pump_events(InputState& input) {
 }
 
 void Window::swap() {
-  SDL_GL_SwapWindow(impl_->window);
+  impl_->sdl.gl_swap_window(impl_->window);
+  if (impl_->finish_on_swap) {
+    glFinish();
+  }
 }
 
 glm::ivec2 Window::drawable_size() const {

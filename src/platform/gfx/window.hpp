@@ -40,7 +40,8 @@ class Window {
 
   /// Feeds this frame's events into `input` (its screen size too); false once the user quits.
   bool pump_events(InputState& input);
-  /// Shows the frame just drawn (waits for the display's refresh with vsync on).
+  /// Shows the frame just drawn (waits for the display's refresh with vsync on) and ends it;
+  /// offscreen, where nothing is shown, it waits until the driver has drawn it.
   void swap();
   /// The size of the picture in pixels (more than the window size on a high-density screen).
   [[nodiscard]] glm::ivec2 drawable_size() const;

@@ -72,10 +72,21 @@ std::string where(const Component& c) {
   return "'" + c.game_object().name() + "' " + c.type().name;
 }
 
+// Bullet keeps pools of contact manifolds and pair algorithms and writes through every element
+// when it makes them: at its default 4,096 of each that was 3 ms of the game's start. The longest
+// level peaks at about 120 manifolds; a pair beyond the pool is still served, from the heap.
+btDefaultCollisionConstructionInfo pool_sizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+  return info;
+}
+
 }  // namespace
 
 PhysicsSystem::Impl::Impl(World& w)
     : world(&w),
+      configuration(pool_sizes()),
       dispatcher(&configuration),
       sim(&dispatcher, &broadphase, &solver, &configuration),
       filter(std::make_unique<FamilyFilter>()) {

@@ -1,9 +1,10 @@
 #include "platform/ui/ui_font.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
 
@@ -38,6 +39,8 @@ constexpr int kLatinFirst = 160;
 constexpr int kLatinCount = 96;  // U+00A0 .. U+00FF
 constexpr int kGlyphCount = kAsciiCount + kLatinCount;
 constexpr int kAtlasWidth = 1024;
+// Far above any real face (the game's is 700 KB), far below what a bad path could make us allocate.
+constexpr std::uintmax_t kLargestFontFile = 64U * 1024U * 1024U;
 
 int glyph_slot(char32_t cp) {
   if (cp >= kAsciiFirst && cp < kAsciiFirst + kAsciiCount) {
@@ -98,14 +101,25 @@ Result<std::shared_ptr<const UiFont>> UiFont::shared(const std::string& path) {
 
 Result<void> UiFont::load(const std::string& path) {
   loaded_ = false;
+  // The size first, so the file is read in one go (a character at a time took longer than
+  // baking the glyphs); a directory or something huge is refused before anything is allocated.
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  if (error || !in) {
     return fail("cannot open '" + path + "'");
   }
-  impl_->file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (size > kLargestFontFile) {
+    return fail("'" + path + "' is too large for a font (" + std::to_string(size) + " bytes)");
+  }
+  impl_->file.assign(static_cast<std::size_t>(size), 0);
+  if (!in.read(reinterpret_cast<char*>(impl_->file.data()), static_cast<std::streamsize>(impl_->file.size()))) {
+    return fail("cannot read '" + path + "'");
+  }
   const unsigned char* data = impl_->file.data();
-  const int offset = stbtt_GetFontOffsetForIndex(data, 0);
-  if (impl_->file.size() < 12 || offset < 0 || stbtt_InitFont(&impl_->info, data, offset) == 0) {
+  // The rasteriser reads the header without knowing the length: a short file is refused first.
+  const int offset = impl_->file.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(data, 0);
+  if (offset < 0 || stbtt_InitFont(&impl_->info, data, offset) == 0) {
     return fail("'" + path + "' is not a TrueType font");
   }
   int asc = 0;
@@ -116,27 +130,47 @@ Result<void> UiFont::load(const std::string& path) {
   impl_->units_descent = static_cast<float>(desc);
   impl_->units_gap = static_cast<float>(gap);
 
-  // Grow the atlas until every glyph of every bake fits.
+  // Grow the atlas until every glyph of every bake fits. Only the boxes are packed while the
+  // height is tried; the glyphs are drawn once, into the atlas that holds them all (drawing them
+  // at every height tried took most of the game's first frame).
+  std::array<std::array<stbtt_pack_range, 2>, kBakeHeights.size()> ranges{};
+  for (std::size_t b = 0; b < kBakeHeights.size(); ++b) {
+    Impl::Bake& bake = impl_->bakes[b];
+    bake.height = kBakeHeights[b];
+    ranges[b][0].font_size = bake.height;
+    ranges[b][0].first_unicode_codepoint_in_range = kAsciiFirst;
+    ranges[b][0].num_chars = kAsciiCount;
+    ranges[b][0].chardata_for_range = bake.chars.data();
+    ranges[b][1].font_size = bake.height;
+    ranges[b][1].first_unicode_codepoint_in_range = kLatinFirst;
+    ranges[b][1].num_chars = kLatinCount;
+    ranges[b][1].chardata_for_range = bake.chars.data() + kAsciiCount;
+  }
+  std::array<std::array<stbrp_rect, kGlyphCount>, kBakeHeights.size()> boxes{};
   for (int height = 512; height <= 4096; height *= 2) {
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kAtlasWidth) * static_cast<std::size_t>(height), 0);
     stbtt_pack_context pack{};
-    if (stbtt_PackBegin(&pack, pixels.data(), kAtlasWidth, height, 0, 1, nullptr) == 0) {
+    if (stbtt_PackBegin(&pack, nullptr, kAtlasWidth, height, 0, 1, nullptr) == 0) {
       return fail("cannot start packing the glyph atlas");
     }
+    bool fits = true;
+    for (std::size_t b = 0; b < kBakeHeights.size(); ++b) {
+      const int n = stbtt_PackFontRangesGatherRects(&pack, &impl_->info, ranges[b].data(),
+                                                    static_cast<int>(ranges[b].size()), boxes[b].data());
+      stbtt_PackFontRangesPackRects(&pack, boxes[b].data(), n);
+      fits = fits &&
+             std::all_of(boxes[b].begin(), boxes[b].begin() + n, [](const stbrp_rect& r) { return r.was_packed != 0; });
+    }
+    if (!fits) {
+      stbtt_PackEnd(&pack);
+      continue;
+    }
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kAtlasWidth) * static_cast<std::size_t>(height), 0);
+    pack.pixels = pixels.data();
     bool all = true;
-    for (std::size_t b = 0; b < kBakeHeights.size() && all; ++b) {
-      Impl::Bake& bake = impl_->bakes[b];
-      bake.height = kBakeHeights[b];
-      std::array<stbtt_pack_range, 2> ranges{};
-      ranges[0].font_size = bake.height;
-      ranges[0].first_unicode_codepoint_in_range = kAsciiFirst;
-      ranges[0].num_chars = kAsciiCount;
-      ranges[0].chardata_for_range = bake.chars.data();
-      ranges[1].font_size = bake.height;
-      ranges[1].first_unicode_codepoint_in_range = kLatinFirst;
-      ranges[1].num_chars = kLatinCount;
-      ranges[1].chardata_for_range = bake.chars.data() + kAsciiCount;
-      all = stbtt_PackFontRanges(&pack, data, 0, ranges.data(), static_cast<int>(ranges.size())) != 0;
+    for (std::size_t b = 0; b < kBakeHeights.size(); ++b) {
+      all = stbtt_PackFontRangesRenderIntoRects(&pack, &impl_->info, ranges[b].data(),
+                                                static_cast<int>(ranges[b].size()), boxes[b].data()) != 0 &&
+            all;
     }
     stbtt_PackEnd(&pack);
     if (all) {

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "platform/ui/ui_font.hpp"
 #include "ui_fixture.hpp"
@@ -196,6 +200,36 @@ TEST(UiText, MissingFontWarnsOnceAndTheRestStillDraws) {
   const Result<void> refused = not_a_font.load("/etc/hostname");
   ASSERT_FALSE(refused.ok());
   EXPECT_FALSE(refused.error().line().empty());
+}
+
+// Every path that holds no usable face is refused with a line that names it, and nothing is
+// baked: an empty file, or a directory (read as one), once sent the rasteriser reading through
+// a null pointer.
+TEST(UiText, FontPathsWithoutAFaceAreRefused) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "glide-font-dir-test";
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path empty = dir / "empty.ttf";
+  std::ofstream(empty).close();
+  struct Case {
+    std::string path;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {"/nonexistent/NoSuchFont.ttf", "cannot open"},
+      {dir.string(), "cannot open"},
+      {empty.string(), "not a TrueType font"},
+      {"/etc/hostname", "not a TrueType font"},
+  };
+  for (const Case& c : cases) {
+    UiFont font;
+    const Result<void> loaded = font.load(c.path);
+    ASSERT_FALSE(loaded.ok()) << c.path;
+    EXPECT_NE(loaded.error().line().find(c.path), std::string::npos) << loaded.error().line();
+    EXPECT_NE(loaded.error().line().find(c.says), std::string::npos) << loaded.error().line();
+    EXPECT_FALSE(font.loaded());
+    EXPECT_TRUE(font.atlas().alpha.empty()) << c.path;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(UiText, UnknownAlignmentCentresAndWarnsOnce) {

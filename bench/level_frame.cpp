@@ -9,12 +9,8 @@
 // riding frames' total time over the simulation time inside them, `allocs_per_frame`,
 // `alloc_frames` (riding frames that allocated at all) and `max_allocs` (the most in one frame),
 // `load_ms` the scene's load and start-up.
-// The whole-process case times `glidelane --headless --frames 1` from spawn to exit.
 
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -281,36 +277,6 @@ void BM_LongLevelFrame(benchmark::State& state) {
   play(state, assets_with_scene(scene), 1, dir / "01-sunny-lane-x10.input.json");
 }
 BENCHMARK(BM_LongLevelFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
-/// From spawning the game to the end of its first headless frame and its exit.
-void BM_HeadlessFirstFrameProcess(benchmark::State& state) {
-  const std::string exe = GLIDE_GAME_EXECUTABLE;
-  const fs::path data = fs::temp_directory_path() / "glide_bench_first_frame";
-  fs::create_directories(data);
-  std::vector<std::string> args = {exe, "--headless", "--scene", "1", "--frames", "1", "--data-dir", data.string()};
-  std::vector<char*> argv;
-  for (std::string& a : args) {
-    argv.push_back(a.data());
-  }
-  argv.push_back(nullptr);
-  for (auto _ : state) {
-    pid_t pid = 0;
-    const auto start = std::chrono::steady_clock::now();
-    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-      state.SkipWithError("cannot start the game");
-      return;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      state.SkipWithError("the game failed");
-      return;
-    }
-  }
-  fs::remove_all(data);
-}
-BENCHMARK(BM_HeadlessFirstFrameProcess)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace glide::bench

@@ -8,6 +8,7 @@
 #include "platform/core/json_text.hpp"
 #include "platform/core/reflection.hpp"
 #include "platform/core/world.hpp"
+#include "platform/scene/checked_scene.hpp"
 #include "platform/scene/node_resolver.hpp"
 #include "platform/scene/scene_expander.hpp"
 
@@ -27,11 +28,24 @@ Result<void> SceneLoader::load(World& world, const std::filesystem::path& file) 
 
 Result<void> SceneLoader::load_document(World& world, const nlohmann::json& doc, const std::string& file,
                                         PrefabCache* prefabs) const {
-  return build(world, doc, file, false, prefabs);
+  Result<CheckedScene> scene = expand(world, doc, file, prefabs);
+  if (!scene.ok()) {
+    return scene.error();
+  }
+  return create(world, scene.value());
 }
 
 Result<void> SceneLoader::check_document(const nlohmann::json& doc, const std::string& file, PrefabCache* prefabs,
                                          World* target) const {
+  Result<CheckedScene> scene = check_scene(doc, file, prefabs, target);
+  if (!scene.ok()) {
+    return scene.error();
+  }
+  return {};
+}
+
+Result<CheckedScene> SceneLoader::check_scene(const nlohmann::json& doc, const std::string& file, PrefabCache* prefabs,
+                                              World* target) const {
   // Component references can only be checked against real objects: build them in a scratch
   // world where no hook and no settings block ever runs.
   World scratch;
@@ -41,11 +55,20 @@ Result<void> SceneLoader::check_document(const nlohmann::json& doc, const std::s
   } else {
     AnimationLibrary::of(scratch).set_asset_root(assets_);
   }
-  return build(scratch, doc, file, true, prefabs);
+  Result<CheckedScene> scene = expand(scratch, doc, file, prefabs);
+  if (!scene.ok()) {
+    return scene;
+  }
+  Result<std::vector<GameObject*>> made = make_objects(scratch, scene.value());
+  if (!made.ok()) {
+    return made.error();
+  }
+  remove_objects(scratch, made.value());
+  return scene;
 }
 
-Result<void> SceneLoader::build(World& world, const nlohmann::json& doc, const std::string& file, bool check_only,
-                                PrefabCache* prefabs) const {
+Result<CheckedScene> SceneLoader::expand(World& world, const nlohmann::json& doc, const std::string& file,
+                                         PrefabCache* prefabs) const {
   if (!doc.is_object()) {
     return Error{file, "", "", "a scene file holds one JSON object"};
   }
@@ -54,8 +77,9 @@ Result<void> SceneLoader::build(World& world, const nlohmann::json& doc, const s
       return Error{file, "", key, "unknown key"};
     }
   }
-  // 1. Expand and check everything.
-  std::vector<SceneNode> nodes;
+  CheckedScene scene;
+  scene.file = file;
+  std::vector<SceneNode>& nodes = scene.nodes;
   PrefabCache own_prefabs;
   SceneExpander expander(assets_ / "prefabs", prefab_reader_, prefabs != nullptr ? *prefabs : own_prefabs, nodes);
   if (doc.contains("objects")) {
@@ -63,7 +87,7 @@ Result<void> SceneLoader::build(World& world, const nlohmann::json& doc, const s
       return Error{file, "", "objects", "expected a list"};
     }
     if (Result<void> expanded = expander.expand_list(doc["objects"], file); !expanded.ok()) {
-      return expanded;
+      return expanded.error();
     }
   }
   NodeResolver resolver(nodes, world);
@@ -91,27 +115,28 @@ Result<void> SceneLoader::build(World& world, const nlohmann::json& doc, const s
       }
     }
   }
-  const nlohmann::json settings = doc.value("settings", nlohmann::json::object());
-  if (!settings.is_object()) {
+  scene.settings = doc.value("settings", nlohmann::json::object());
+  if (!scene.settings.is_object()) {
     return Error{file, "", "settings", "expected an object"};
   }
-  {
-    // Settings blocks are tried on a world of their own, so a bad value stops the load before
-    // anything exists.
-    World scratch;
-    scratch.log().set_quiet(true);
-    for (const auto& [key, value] : settings.items()) {
-      const auto* handler = TypeRegistry::global().settings(key);
-      if (handler == nullptr) {
-        return Error{file, "", "settings." + key, "unknown settings block"};
-      }
-      if (Result<void> applied = (*handler)(scratch, value); !applied.ok()) {
-        return Error{file, "", "settings." + key, applied.error().message};
-      }
+  // Settings blocks are tried on a world of their own, so a bad value stops the load before
+  // anything exists.
+  World scratch;
+  scratch.log().set_quiet(true);
+  for (const auto& [key, value] : scene.settings.items()) {
+    const auto* handler = TypeRegistry::global().settings(key);
+    if (handler == nullptr) {
+      return Error{file, "", "settings." + key, "unknown settings block"};
+    }
+    if (Result<void> applied = (*handler)(scratch, value); !applied.ok()) {
+      return Error{file, "", "settings." + key, applied.error().message};
     }
   }
+  return scene;
+}
 
-  // 2. Create the objects and components, without running any hook yet.
+Result<std::vector<GameObject*>> SceneLoader::make_objects(World& world, const CheckedScene& scene) {
+  const std::vector<SceneNode>& nodes = scene.nodes;
   std::vector<GameObject*> objects;
   objects.reserve(nodes.size());
   for (const SceneNode& node : nodes) {
@@ -127,14 +152,8 @@ Result<void> SceneLoader::build(World& world, const nlohmann::json& doc, const s
     }
     objects.push_back(&o);
   }
+  NodeResolver resolver(nodes, world);
   resolver.set_objects(objects);
-  auto undo = [&] {
-    // Nothing ran on these objects yet; removing them leaves the world as it was.
-    for (GameObject* o : objects) {
-      world.destroy(*o);
-    }
-    world.flush_destroyed();
-  };
   for (std::size_t n = 0; n < nodes.size(); ++n) {
     const SceneNode& node = nodes[n];
     const auto& comps = objects[n]->components();
@@ -154,28 +173,39 @@ Result<void> SceneLoader::build(World& world, const nlohmann::json& doc, const s
         }
         if (Result<void> assigned = c.type->field(key)->assign(component, value, resolver); !assigned.ok()) {
           Error err{node.file, node.path, c.type->name + "." + key, assigned.error().message};
-          undo();
+          remove_objects(world, objects);
           return err;
         }
       }
     }
   }
-  if (check_only) {
-    undo();
-    return {};
+  return objects;
+}
+
+void SceneLoader::remove_objects(World& world, const std::vector<GameObject*>& objects) {
+  // Nothing ran on these objects yet; removing them leaves the world as it was.
+  for (GameObject* o : objects) {
+    world.destroy(*o);
+  }
+  world.flush_destroyed();
+}
+
+Result<void> SceneLoader::create(World& world, const CheckedScene& scene) const {
+  Result<std::vector<GameObject*>> made = make_objects(world, scene);
+  if (!made.ok()) {
+    return made.error();
   }
   // Every scene starts from the default settings; its own blocks then change what they name.
   TypeRegistry::global().reset_settings(world);
-  for (const auto& [key, value] : settings.items()) {
+  for (const auto& [key, value] : scene.settings.items()) {
     if (Result<void> applied = (*TypeRegistry::global().settings(key))(world, value); !applied.ok()) {
-      Error err{file, "", "settings." + key, applied.error().message};
-      undo();
-      return err;
+      remove_objects(world, made.value());
+      return Error{scene.file, "", "settings." + key, applied.error().message};
     }
   }
 
-  // 3. Creation and enable hooks, in file order.
-  for (GameObject* o : objects) {
+  // Creation and enable hooks, in file order.
+  for (GameObject* o : made.value()) {
     o->run_creation_hooks();
   }
   return {};

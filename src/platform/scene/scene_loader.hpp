@@ -6,13 +6,16 @@
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <vector>
 
 #include "platform/core/result.hpp"
 
 namespace glide::platform {
 
 class World;
+class GameObject;
 class PrefabCache;
+struct CheckedScene;
 
 /// Loads scene files; prefabs are looked up under `<assets>/prefabs/`.
 class SceneLoader {
@@ -37,11 +40,25 @@ class SceneLoader {
   Result<void> check_document(const nlohmann::json& doc, const std::string& file, PrefabCache* prefabs = nullptr,
                               World* target = nullptr) const;
 
+  /// Checks a document as `check_document` does and keeps what it expanded, for `create`.
+  Result<CheckedScene> check_scene(const nlohmann::json& doc, const std::string& file, PrefabCache* prefabs = nullptr,
+                                   World* target = nullptr) const;
+  /// Creates a checked scene's objects in `world`, applies its settings, then runs the creation
+  /// hooks; on error nothing is created.
+  Result<void> create(World& world, const CheckedScene& scene) const;
+
   [[nodiscard]] const std::filesystem::path& assets_root() const { return assets_; }
 
  private:
-  Result<void> build(World& world, const nlohmann::json& doc, const std::string& file, bool check_only,
-                     PrefabCache* prefabs) const;
+  /// Expands a document through its prefabs and checks its fields, references into `world`'s
+  /// future objects and its settings blocks; creates nothing.
+  Result<CheckedScene> expand(World& world, const nlohmann::json& doc, const std::string& file,
+                              PrefabCache* prefabs) const;
+  /// Creates the objects of a checked scene and assigns their fields, running no hook; on error
+  /// they are removed again.
+  static Result<std::vector<GameObject*>> make_objects(World& world, const CheckedScene& scene);
+  /// Removes objects on which no hook has run.
+  static void remove_objects(World& world, const std::vector<GameObject*>& objects);
   std::filesystem::path assets_;
   PrefabReader prefab_reader_;
 };

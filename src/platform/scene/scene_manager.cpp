@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/core/json_text.hpp"
+#include "platform/scene/checked_scene.hpp"
 #include "platform/scene/scene_expander.hpp"
 
 namespace glide::platform {
@@ -45,13 +46,13 @@ Result<void> SceneManager::load_now(int index) {
   if (!doc.ok()) {
     return doc.error();
   }
-  PrefabCache prefabs;
-  if (Result<void> checked = loader_.check_document(*doc, file, &prefabs, world_); !checked.ok()) {
-    return checked;
+  Result<CheckedScene> checked = loader_.check_scene(*doc, file, nullptr, world_);
+  if (!checked.ok()) {
+    return checked.error();
   }
   world_->unload_scene_objects();
   active_ = index;
-  if (Result<void> loaded = loader_.load_document(*world_, *doc, file, &prefabs); !loaded.ok()) {
+  if (Result<void> loaded = loader_.create(*world_, checked.value()); !loaded.ok()) {
     return loaded;
   }
   ++loads_;

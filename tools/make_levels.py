@@ -8,7 +8,12 @@ path follower's speed, the boost, the launches and where each carries the rider)
 in which frames each skate meets each obstacle, places the stance changes of the good run in the
 middle of the free stretches and refuses a layout whose windows are too tight for a person.
 Edit a recipe below and run it again: `python3 tools/make_levels.py`.
+
+`python3 tools/make_levels.py --long N --out DIR` writes instead a level N times as long as level
+1 (its recipe N times over) to DIR/scenes/01-sunny-lane-xN.json, with its good run in
+DIR/01-sunny-lane-xN.input.json: the benchmarks measure how a frame's cost grows with the level.
 """
+import argparse
 import json
 import math
 import os
@@ -402,12 +407,14 @@ def finish_arch(z, banner):
             {"type": "MeshRenderer", "mesh": "box", "mesh_scale": [6, 0.02, 0.6], "color": [0.15, 0.15, 0.2, 1]}]}]}
 
 
-def level(index, design):
+def level(index, design, scene_path=None, script_path=None):
+    """Writes one level's scene and good run; a level written to paths of its own (a long level
+    for the benchmarks) may last longer than a player's level."""
     course, path_end = build(design["recipe"], design["rhythm"], design["seed"])
     met, launches, finish_frame, stop_z = ride(course.pieces, path_end)
     steps, changes = good_run(course.pieces, met)
     seconds = (finish_frame - TITLE_FRAME) * FRAME
-    assert 20 <= seconds <= 60, f"level {index}: {seconds:.1f} s of riding"
+    assert scene_path is not None or 20 <= seconds <= 60, f"level {index}: {seconds:.1f} s of riding"
     kinds = {p for p, _z, _x in course.pieces}
     assert index == 1 or {"obstacle_bar", "obstacle_gate"} <= kinds, f"level {index}: no steady stance may finish"
 
@@ -446,10 +453,12 @@ def level(index, design):
         "objects": objects,
     }
     slug = f"{index:02d}-{design['name'].lower().replace(' ', '-')}"
-    with open(os.path.join(SCENES, slug + ".json"), "w") as f:
+    scene_path = scene_path or os.path.join(SCENES, slug + ".json")
+    script_path = script_path or os.path.join(SCRIPTS, slug + ".json")
+    with open(scene_path, "w") as f:
         json.dump(scene, f, indent=1)
         f.write("\n")
-    with open(os.path.join(SCRIPTS, slug + ".json"), "w") as f:
+    with open(script_path, "w") as f:
         f.write("[\n" + ",\n".join("  " + json.dumps(s) for s in steps) + "\n]\n")
     jumps = ", ".join(f"{kind}@{frame}" for frame, kind, _i in launches)
     print(f"wrote {slug}: {seconds:.1f} s, {len(changes)} stance changes, launches {jumps}, "
@@ -514,7 +523,25 @@ LEVELS = [
                 "spring", "run 7", "ramp", "run 7", "twin", "run 6", "speed", "run 7"]},
 ]
 
+def long_level(times, out):
+    """Level 1's recipe `times` over, as one level, into `out`."""
+    design = dict(LEVELS[0])
+    design["recipe"] = LEVELS[0]["recipe"] * times
+    slug = f"01-sunny-lane-x{times}"
+    os.makedirs(os.path.join(out, "scenes"), exist_ok=True)
+    level(1, design, os.path.join(out, "scenes", slug + ".json"), os.path.join(out, slug + ".input.json"))
+
+
 if __name__ == "__main__":
+    parser = argparse.ArgumentParser(description="Writes the level scenes and their good runs.")
+    parser.add_argument("--long", type=int, metavar="N", help="write only a level N times as long as level 1")
+    parser.add_argument("--out", metavar="DIR", help="where --long writes its scene and good run")
+    args = parser.parse_args()
+    if args.long is not None:
+        if args.long < 1 or not args.out:
+            parser.error("--long takes a count of at least 1 and needs --out")
+        long_level(args.long, args.out)
+        raise SystemExit(0)
     for old in os.listdir(SCENES):
         if old[:2].isdigit() and old[:2] != "00" and old.endswith(".json"):
             os.remove(os.path.join(SCENES, old))

@@ -1,9 +1,18 @@
 #include "platform/core/component.hpp"
 
+#include <atomic>
+
 #include "platform/core/game_object.hpp"
+#include "platform/core/reflection.hpp"
 #include "platform/core/world.hpp"
 
 namespace glide::platform {
+
+std::uint32_t detail::next_type_key() {
+  // Atomic only because function statics may be first asked from more than one thread.
+  static std::atomic<std::uint32_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 Transform& Component::transform() const {
   return owner_->transform();
@@ -21,16 +30,25 @@ void Component::set_enabled(bool on) {
     return;
   }
   enabled_ = on;
+  World& w = world();
+  // The UI draws and hit-tests only enabled components: its cached layout is stale now.
+  w.touch_hierarchy();
   if (destroyed_ || !owner_->active_in_hierarchy()) {
     return;
   }
-  World& w = world();
   if (on && !enabled_called_) {
-    enabled_called_ = true;
+    set_enabled_called(true);
     w.guarded(*this, "on_enable", [this] { on_enable(); });
   } else if (!on && enabled_called_) {
-    enabled_called_ = false;
+    set_enabled_called(false);
     w.guarded(*this, "on_disable", [this] { on_disable(); });
+  }
+}
+
+void Component::set_enabled_called(bool on) {
+  enabled_called_ = on;
+  if (type_->tracked) {
+    world().track_enabled(*this, on);
   }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Base of every component: the engine's hooks and the enabled switch.
 
+#include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/contact.hpp"
 #include "platform/core/handle.hpp"
@@ -13,6 +15,25 @@ class Transform;
 class World;
 class Routine;
 struct TypeInfo;
+
+namespace detail {
+/// Hands out the next component type key: small whole numbers, 1 and up, one per C++ type asked.
+std::uint32_t next_type_key();
+}  // namespace detail
+
+/// A component type that lookups can name. A type with subtypes declares itself their lookup
+/// base (`using LookupBase = Collider;` inside Collider), and the subtypes inherit that line;
+/// any other type looked up must be final, so that matching its own key finds every instance.
+template <class T>
+concept LookupType = std::is_final_v<T> || std::is_same_v<T, typename T::LookupBase>;
+
+/// The key of a C++ component type, given out on first use: lookups compare these numbers
+/// instead of casting. Keys are the same in every world of the process.
+template <class T>
+std::uint32_t type_key() {
+  static const std::uint32_t kKey = detail::next_type_key();
+  return kKey;
+}
 
 /// A piece of behaviour or data attached to one scene object. The engine calls the hooks that a
 /// type overrides (and only those): creation (`awake`), enable and disable, `start` once before the
@@ -55,6 +76,8 @@ class Component : public Object {
   /// Enabled and on an object that is active in the hierarchy.
   [[nodiscard]] bool active_and_enabled() const;
   [[nodiscard]] bool started() const { return started_; }
+  /// Whether this component is of the type with `key` or derives from it (as a declared lookup base).
+  [[nodiscard]] bool is_type(std::uint32_t key) const { return type_key_ == key || base_key_ == key; }
 
   /// Starts a routine bound to this component: its first step runs now.
   void start_routine(Routine routine);
@@ -64,8 +87,14 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class World;
+  /// Records that on_enable ran (or on_disable did), keeping the world's lists of enabled
+  /// components of the tracked types up to date.
+  void set_enabled_called(bool on);
+
   GameObject* owner_ = nullptr;
   const TypeInfo* type_ = nullptr;
+  std::uint32_t type_key_ = 0;  ///< copied from the type at attach, so lookups read no table
+  std::uint32_t base_key_ = 0;  ///< the key of its lookup base, 0 for none
   bool enabled_ = true;
   bool awoken_ = false;
   bool enabled_called_ = false;  ///< on_enable ran and on_disable has not

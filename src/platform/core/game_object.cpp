@@ -20,9 +20,12 @@ GameObject::~GameObject() {
 Component& GameObject::attach(std::unique_ptr<Component> component, const TypeInfo& type) {
   component->owner_ = this;
   component->type_ = &type;
+  component->type_key_ = type.key;
+  component->base_key_ = type.base_key;
   component->join(world_->object_table());
   Component& ref = *component;
   components_.push_back(std::move(component));
+  world_->touch_hierarchy();
   return ref;
 }
 
@@ -69,10 +72,12 @@ void GameObject::set_active(bool on) {
     return;
   }
   active_self_ = on;
+  world_->touch_hierarchy();
   refresh_active(true);
 }
 
 void GameObject::on_parent_changed() {
+  world_->touch_hierarchy();
   refresh_active(true);
 }
 
@@ -90,7 +95,7 @@ void GameObject::refresh_active(bool run_hooks) {
         if (now) {
           world_->run_component_creation(c);
         } else if (c.enabled_called_) {
-          c.enabled_called_ = false;
+          c.set_enabled_called(false);
           world_->guarded(c, "on_disable", [&c] { c.on_disable(); });
         }
       }

@@ -48,11 +48,12 @@ class GameObject final : public Object {
     return ref;
   }
   /// The first component of type T (or derived from it), null when there is none.
-  template <class T>
+  template <LookupType T>
   [[nodiscard]] T* get_component() const {
+    const std::uint32_t key = type_key<T>();
     for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->destroyed_) {
-        return t;
+      if (c->is_type(key) && !c->destroyed_) {
+        return static_cast<T*>(c.get());
       }
     }
     return nullptr;
@@ -60,7 +61,7 @@ class GameObject final : public Object {
   /// The first component of a registered type (exact type), null when there is none.
   [[nodiscard]] Component* component_of_type(const TypeInfo& type) const;
   /// The component of type T on this object or the nearest ancestor that has one.
-  template <class T>
+  template <LookupType T>
   [[nodiscard]] T* get_component_in_parent() const {
     for (const Transform* t = &transform_; t != nullptr; t = t->parent()) {
       if (T* c = t->game_object().get_component<T>(); c != nullptr) {

@@ -14,7 +14,9 @@ void Log::write(LogLevel level, std::string_view text) {
   if (!quiet_) {
     std::cerr << '[' << name << "] " << text << '\n';
   }
-  world_->record("log", {{"level", name}, {"text", text}});
+  if (world_->tracing()) {
+    world_->record("log", {{"level", name}, {"text", text}});
+  }
 }
 
 std::string clipped_for_log(std::string_view text, std::size_t limit) {

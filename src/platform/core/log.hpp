@@ -29,7 +29,9 @@ inline constexpr std::size_t kLogQuoteLimit = 200;
 /// Log of one world; keeps the lines of the run so tests can read them back.
 class Log {
  public:
-  explicit Log(World& world) : world_(&world) {}
+  static constexpr std::size_t kReservedLines = 512;
+  /// Room for a whole level's lines is kept from the start, so writing one seldom allocates.
+  explicit Log(World& world) : world_(&world) { lines_.reserve(kReservedLines); }
   void info(std::string_view text) { write(LogLevel::Info, text); }
   void warning(std::string_view text) { write(LogLevel::Warning, text); }
   void write(LogLevel level, std::string_view text);

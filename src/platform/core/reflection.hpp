@@ -3,6 +3,7 @@
 // events and delayed calls reach operations by name.
 
 #include <cassert>
+#include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
 #include <limits>
@@ -125,6 +126,11 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
   HookMask hooks;
+  std::uint32_t key = 0;       ///< type_key of the type
+  std::uint32_t base_key = 0;  ///< type_key of its lookup base, 0 for none
+  /// The world keeps a list of its enabled instances (the type says `kTrackEnabled`), for the
+  /// per-frame "the one of this type" questions.
+  bool tracked = false;
 
   [[nodiscard]] const FieldInfo* field(std::string_view n) const;
   [[nodiscard]] const MethodInfo* method(std::string_view n) const;
@@ -268,6 +274,16 @@ const TypeInfo& type_of() {
   static const TypeInfo kInfo = [] {
     TypeInfo i;
     i.name = T::kTypeName;
+    i.key = type_key<T>();
+    if constexpr (requires { typename T::LookupBase; }) {
+      static_assert(std::is_base_of_v<typename T::LookupBase, T>, "a lookup base is a base of the type");
+      if constexpr (!std::is_same_v<T, typename T::LookupBase>) {
+        i.base_key = type_key<typename T::LookupBase>();
+      }
+    }
+    if constexpr (requires { T::kTrackEnabled; }) {
+      i.tracked = T::kTrackEnabled;
+    }
     i.add = [](GameObject& o) -> Component& { return detail::attach_new(o, std::make_unique<T>(), type_of<T>()); };
     i.is_instance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
     i.make = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };

@@ -22,6 +22,9 @@ class Trace {
 
   /// Records one event; `fields` is an object whose keys are added to the line.
   void record(std::uint64_t frame, const std::string& event, nlohmann::json fields);
+  /// Whether a recorded line goes anywhere (a file or a listener); while not, callers may skip
+  /// building the line at all.
+  [[nodiscard]] bool active() const { return file_.is_open() || static_cast<bool>(listener_); }
   /// Called for every recorded line (tests and the scripted input watch the log this way).
   void set_listener(std::function<void(const nlohmann::json&)> listener) { listener_ = std::move(listener); }
 

@@ -14,6 +14,7 @@ Transform::~Transform() {
   }
   for (Transform* child : children_) {
     child->parent_ = nullptr;
+    ++child->revision_;
   }
 }
 
@@ -22,6 +23,7 @@ glm::vec3 Transform::local_euler() const {
 }
 void Transform::set_local_euler(const glm::vec3& degrees) {
   local_rotation_ = quat_from_euler(degrees);
+  ++revision_;
 }
 
 glm::mat4 Transform::world_matrix() const {
@@ -46,6 +48,7 @@ glm::vec3 Transform::world_scale() const {
 }
 
 void Transform::set_world_position(const glm::vec3& p) {
+  ++revision_;
   if (parent_ == nullptr) {
     local_position_ = p;
     return;
@@ -54,6 +57,7 @@ void Transform::set_world_position(const glm::vec3& p) {
 }
 
 void Transform::set_world_rotation(const glm::quat& r) {
+  ++revision_;
   if (parent_ == nullptr) {
     local_rotation_ = glm::normalize(r);
     return;
@@ -103,6 +107,7 @@ void Transform::set_parent(Transform* parent, bool keep_world) {
     std::erase(parent_->children_, this);
   }
   parent_ = parent;
+  ++revision_;
   if (parent_ != nullptr) {
     parent_->children_.push_back(this);
   }

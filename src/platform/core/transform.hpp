@@ -2,6 +2,7 @@
 // Position, rotation and scale of a scene object, with its place in the hierarchy.
 
 #include <cstddef>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
@@ -29,9 +30,21 @@ class Transform final : public Object {
   [[nodiscard]] const glm::vec3& local_position() const { return local_position_; }
   [[nodiscard]] const glm::quat& local_rotation() const { return local_rotation_; }
   [[nodiscard]] const glm::vec3& local_scale() const { return local_scale_; }
-  void set_local_position(const glm::vec3& p) { local_position_ = p; }
-  void set_local_rotation(const glm::quat& r) { local_rotation_ = glm::normalize(r); }
-  void set_local_scale(const glm::vec3& s) { local_scale_ = s; }
+  void set_local_position(const glm::vec3& p) {
+    local_position_ = p;
+    ++revision_;
+  }
+  void set_local_rotation(const glm::quat& r) {
+    local_rotation_ = glm::normalize(r);
+    ++revision_;
+  }
+  void set_local_scale(const glm::vec3& s) {
+    local_scale_ = s;
+    ++revision_;
+  }
+  /// Counts writes to the local pose and changes of parent, so that whoever keeps a copy of a
+  /// pose can tell cheaply that it still holds: an equal count means nothing was written.
+  [[nodiscard]] std::uint32_t revision() const { return revision_; }
   /// Local Euler angles in degrees, each in [0, 360).
   [[nodiscard]] glm::vec3 local_euler() const;
   void set_local_euler(const glm::vec3& degrees);
@@ -76,6 +89,7 @@ class Transform final : public Object {
   glm::vec3 local_position_{0.0F};
   glm::quat local_rotation_{1.0F, 0.0F, 0.0F, 0.0F};
   glm::vec3 local_scale_{1.0F};
+  std::uint32_t revision_ = 0;
 };
 
 }  // namespace glide::platform

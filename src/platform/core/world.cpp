@@ -10,7 +10,12 @@
 
 namespace glide::platform {
 
-World::World() : log_(*this), trace_(std::make_unique<Trace>()) {}
+World::World() : log_(*this), trace_(std::make_unique<Trace>()) {
+  // Room for a busy step's contacts, so that the frames of play seldom allocate.
+  constexpr std::size_t kReservedContacts = 64;
+  contact_buffer_.reserve(kReservedContacts);
+  delivering_.reserve(kReservedContacts);
+}
 
 World::~World() {
   for (auto& object : objects_) {
@@ -29,6 +34,7 @@ GameObject& World::create_object(std::string name, GameObject* parent) {
   GameObject& object = *owned;
   object.order_ = next_order_++;
   objects_.push_back(std::move(owned));
+  touch_hierarchy();
   if (parent != nullptr) {
     object.transform().set_parent(&parent->transform(), false);
   }
@@ -41,6 +47,7 @@ void World::destroy(GameObject& object) {
   }
   object.marked_for_destruction_ = true;
   any_destroyed_ = true;
+  touch_hierarchy();
   for (Transform* child : object.transform().children()) {
     destroy(child->game_object());
   }
@@ -51,6 +58,7 @@ void World::flush_destroyed() {
     return;
   }
   any_destroyed_ = false;
+  touch_hierarchy();
   // Hooks first, for every doomed object, so that none of them sees a half-removed world.
   for (auto& object : objects_) {
     if (!object->marked_for_destruction_) {
@@ -61,7 +69,7 @@ void World::flush_destroyed() {
         continue;
       }
       if (c->enabled_called_) {
-        c->enabled_called_ = false;
+        c->set_enabled_called(false);
         guarded(*c, "on_disable", [&c] { c->on_disable(); });
       }
       if (c->awoken_) {
@@ -144,7 +152,7 @@ GameObject* World::find(std::string_view name_or_path) const {
 void World::set_time_scale(float scale) {
   const float before = time_.time_scale();
   time_.set_time_scale(scale);
-  if (time_.time_scale() != before) {
+  if (time_.time_scale() != before && tracing()) {
     record("time_scale", {{"value", time_.time_scale()}});
   }
 }
@@ -156,6 +164,30 @@ void World::record(const std::string& event, nlohmann::json fields) {
 void World::report_failure(Component& component, const char* hook, const char* what) {
   log_.warning(component.type().name + "." + hook + " on '" + component.game_object().name() + "' failed" +
                (what != nullptr ? std::string(": ") + what : std::string()));
+}
+
+void World::track_enabled(Component& c, bool on) {
+  const std::uint32_t key = c.type_key_;
+  if (enabled_by_key_.size() <= key) {
+    enabled_by_key_.resize(key + 1);
+  }
+  std::vector<Component*>& list = enabled_by_key_[key];
+  if (!on) {
+    std::erase(list, &c);
+    return;
+  }
+  // Scene order: the objects' creation order, then the components' order on their object.
+  auto place_on_object = [](const Component* x) {
+    const auto& all = x->owner_->components_;
+    return std::find_if(all.begin(), all.end(), [x](const auto& p) { return p.get() == x; }) - all.begin();
+  };
+  auto before = [&](const Component* x, const Component* y) {
+    if (x->owner_ != y->owner_) {
+      return x->owner_->order_ < y->owner_->order_;
+    }
+    return place_on_object(x) < place_on_object(y);
+  };
+  list.insert(std::upper_bound(list.begin(), list.end(), &c, before), &c);
 }
 
 void World::register_component(Component& c) {
@@ -185,7 +217,7 @@ void World::run_component_creation(Component& c) {
   }
   // Awake may have switched the object off or destroyed it.
   if (c.enabled_ && !c.enabled_called_ && !c.destroyed_ && c.owner_->active_in_hierarchy()) {
-    c.enabled_called_ = true;
+    c.set_enabled_called(true);
     if (c.type().hooks.on_enable) {
       guarded(c, "on_enable", [&c] { c.on_enable(); });
     }
@@ -196,8 +228,10 @@ void World::run_starts() {
   if (pending_start_.empty()) {
     return;
   }
-  // Start-up may create components; they wait for the next frame's pass.
-  std::vector<Component*> batch;
+  // Start-up may create components; they wait for the next frame's pass. The batch keeps its
+  // capacity, so a component that waits disabled frame after frame costs no allocation.
+  std::vector<Component*>& batch = starting_;
+  assert(batch.empty() && "start-up passes do not nest");
   batch.swap(pending_start_);
   for (std::size_t i = 0; i < batch.size(); ++i) {
     Component* c = batch[i];
@@ -213,6 +247,7 @@ void World::run_starts() {
       guarded(*c, "start", [c] { c->start(); });
     }
   }
+  batch.clear();
 }
 
 void World::run_physics_step(PhysicsStepper* physics) {
@@ -227,11 +262,14 @@ void World::run_physics_step(PhysicsStepper* physics) {
   if (physics != nullptr) {
     physics->step(Time::kFixedStep, contact_buffer_);
   }
-  // Handlers may add contacts of their own (a collider switched off); deliver a stable copy.
-  const std::vector<ContactEvent> events = contact_buffer_;
-  for (const ContactEvent& e : events) {
+  // Handlers may add contacts of their own (a collider switched off); deliver a stable copy,
+  // kept from step to step so that copying allocates nothing once it has grown.
+  assert(delivering_.empty() && "physics steps do not nest");
+  delivering_.assign(contact_buffer_.begin(), contact_buffer_.end());
+  for (const ContactEvent& e : delivering_) {
     deliver(e);
   }
+  delivering_.clear();
   time_.set_in_fixed_step(false);
 }
 
@@ -333,7 +371,8 @@ void World::run_routines_and_calls() {
   });
 
   const double now = time_.game_time();
-  std::vector<CallEntry> due;
+  std::vector<CallEntry>& due = due_calls_;
+  assert(due.empty() && "delayed calls are not run from within delayed calls");
   std::erase_if(calls_, [&](const CallEntry& c) {
     if (Time::run_out(c.due - now)) {
       due.push_back(c);
@@ -346,6 +385,7 @@ void World::run_routines_and_calls() {
       guarded(*owner, c.method->name.c_str(), [&] { c.method->call(*owner); });
     }
   }
+  due.clear();
 }
 
 void World::invoke(Component& owner, std::string_view method, float delay) {

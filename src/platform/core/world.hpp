@@ -10,6 +10,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -81,6 +82,20 @@ class World {
   /// Every component of type T on active objects, in scene order.
   template <class T>
   [[nodiscard]] std::vector<T*> find_objects_of_type() const;
+  /// The enabled components of a tracked type T (one that says `kTrackEnabled`) on active
+  /// objects, in scene order; kept as they are switched, so asking costs no search. An object
+  /// marked for destruction keeps its entries until the end of the frame.
+  template <class T>
+  [[nodiscard]] const std::vector<Component*>& enabled_of_type() const {
+    static_assert(std::is_final_v<T> && T::kTrackEnabled, "only final tracked types have a list");
+    const std::uint32_t key = type_key<T>();
+    return key < enabled_by_key_.size() ? enabled_by_key_[key] : no_components_;
+  }
+  /// Counts changes to what the UI lays out: objects made or doomed, parents and children,
+  /// active and enabled switches, components attached. Equal counts mean an unchanged tree.
+  [[nodiscard]] std::uint64_t hierarchy_version() const { return hierarchy_version_; }
+  /// Notes one such change.
+  void touch_hierarchy() { ++hierarchy_version_; }
 
   [[nodiscard]] Time& time() { return time_; }
   [[nodiscard]] const Time& time() const { return time_; }
@@ -93,6 +108,9 @@ class World {
   void set_trace(std::unique_ptr<Trace> trace) { trace_ = std::move(trace); }
   /// Records one trace event stamped with the current frame.
   void record(const std::string& event, nlohmann::json fields);
+  /// Whether trace events go anywhere: the frequent writers (the log, the path follower) build
+  /// no event while they do not, so a frame that writes one costs no allocation.
+  [[nodiscard]] bool tracing() const { return trace_->active(); }
 
   /// The subsystem of type S, null when none was added.
   template <class S>
@@ -155,6 +173,8 @@ class World {
 
  private:
   friend class GameObject;
+  friend class Component;
+  void track_enabled(Component& component, bool on);
   void report_failure(Component& component, const char* hook, const char* what);
   void register_component(Component& component);
   void resume(std::size_t index);
@@ -195,6 +215,12 @@ class World {
   std::map<std::type_index, std::unique_ptr<SharedState>> shared_;
   std::vector<std::type_index> system_order_;
   std::vector<ContactEvent> contact_buffer_;
+  std::vector<ContactEvent> delivering_;                 ///< the step's events as handed out (handlers may add more)
+  std::vector<Component*> starting_;                     ///< the start-up pass's batch, kept for its capacity
+  std::vector<CallEntry> due_calls_;                     ///< the delayed calls that fell due this frame
+  std::vector<std::vector<Component*>> enabled_by_key_;  ///< by type key, for tracked types
+  const std::vector<Component*> no_components_;
+  std::uint64_t hierarchy_version_ = 0;
   Time time_;
   Log log_;
   Random random_;
@@ -217,14 +243,16 @@ T* World::find_object_of_type() const {
 
 template <class T>
 std::vector<T*> World::find_objects_of_type() const {
+  static_assert(LookupType<T>, "a lookup names a final type or a declared lookup base");
+  const std::uint32_t key = type_key<T>();
   std::vector<T*> out;
   for (const auto& object : objects_) {
     if (!object->active_in_hierarchy() || object->marked_for_destruction()) {
       continue;
     }
     for (const auto& c : object->components()) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr) {
-        out.push_back(t);
+      if (c->is_type(key)) {
+        out.push_back(static_cast<T*>(c.get()));
       }
     }
   }

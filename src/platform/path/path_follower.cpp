@@ -51,7 +51,9 @@ void PathFollower::set_follow_speed(float speed) {
   }
   speed_ = speed;
   // Boosts, crashes and stops show in the trace, so a run can be checked from outside.
-  world().record("follow_speed", {{"object", game_object().name()}, {"value", speed_}});
+  if (world().tracing()) {
+    world().record("follow_speed", {{"object", game_object().name()}, {"value", speed_}});
+  }
 }
 
 double PathFollower::travelled_fraction() const {

@@ -39,6 +39,8 @@ struct ColliderShape {
 /// takes the new place.
 class Collider : public Component {
  public:
+  /// Looking up a Collider finds a collider of any shape.
+  using LookupBase = Collider;
   Collider() = default;
   ~Collider() override;
   Collider(const Collider&) = delete;

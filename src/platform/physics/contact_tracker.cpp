@@ -43,6 +43,13 @@ void tell(ContactKind kind, const ColliderRecord& self, const ColliderRecord& ot
 
 }  // namespace
 
+ContactTracker::ContactTracker() {
+  constexpr std::size_t kReservedPairs = 64;
+  current_.reserve(kReservedPairs);
+  found_.reserve(kReservedPairs);
+  begun_.reserve(kReservedPairs);
+}
+
 void ContactTracker::update(btDispatcher& dispatcher, std::vector<ContactEvent>& out) {
   found_.clear();
   const int manifolds = dispatcher.getNumManifolds();
@@ -67,8 +74,10 @@ void ContactTracker::update(btDispatcher& dispatcher, std::vector<ContactEvent>&
       found_.push_back({(std::uint64_t{a->id} << 32U) | b->id, a, b, a->trigger || b->trigger});
     }
     // Only triggers lack a contact response. Solid pairs keep their points: the solver warm-starts
-    // from them, and a sleeping body's resting contact lives on in them.
-    if (!o0->hasContactResponse() || !o1->hasContactResponse()) {
+    // from them, and a sleeping body's resting contact lives on in them. So does a trigger pair
+    // whose two sides both sleep (a body come to rest inside a static trigger): the next step
+    // does not look at it again, and a cleared manifold would read as the overlap's end.
+    if ((!o0->hasContactResponse() || !o1->hasContactResponse()) && (o0->isActive() || o1->isActive())) {
       m->clearManifold();
     }
   }

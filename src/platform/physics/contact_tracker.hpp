@@ -16,6 +16,8 @@ struct ColliderRecord;
 /// The contacts under way, as pairs of colliders, kept sorted by pair.
 class ContactTracker {
  public:
+  /// Room for the pairs of a busy step kept from the start, so a step seldom allocates.
+  ContactTracker();
   /// Reads the pairs that touch after a step, clears the trigger manifolds (a trigger's manifold
   /// keeps a stale point until its pair is dropped, which would make an end late), and appends the
   /// events: every end, then every begin, each in pair order.

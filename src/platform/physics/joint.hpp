@@ -35,6 +35,8 @@ struct JointLimits {
 /// kinematic bodies waits: it acts once either body is dynamic (a ragdoll made limp).
 class Joint : public Component {
  public:
+  /// Looking up a Joint finds a joint of any kind.
+  using LookupBase = Joint;
   Joint() = default;
   ~Joint() override;
   Joint(const Joint&) = delete;

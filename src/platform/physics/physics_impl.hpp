@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/physics/bullet.hpp"
@@ -27,14 +28,22 @@ struct BodyRecord;
 /// What a simulation object stands for (its user index).
 enum class SimKind : int { Collider = 1, Body = 2 };
 
-/// Collision groups. Triggers get their own group whose mask takes in static objects too: the
-/// default groups never pair a static or kinematic trigger with a static collider.
+/// Collision groups. A trigger that moves (a body carries it, or its transform was moved) gets a
+/// group whose mask takes in static objects too: the default groups never pair a kinematic
+/// trigger with a static collider. A trigger that no body carries and that never moved (a pad, a
+/// bar, a gate) stands still like the ground: it sleeps and pairs only with what moves, never
+/// with a static collider that stayed put or with another such trigger. A static collider that
+/// was moved takes static triggers into its mask, so it meets them as a moving trigger would.
 namespace group {
 constexpr int kDynamic = 1 << 0;
 constexpr int kStatic = 1 << 1;
 constexpr int kKinematic = 1 << 2;
 constexpr int kTrigger = 1 << 3;
-constexpr int kAll = kDynamic | kStatic | kKinematic | kTrigger;
+constexpr int kStaticTrigger = 1 << 4;
+constexpr int kAll = kDynamic | kStatic | kKinematic | kTrigger | kStaticTrigger;
+/// What a static trigger pairs with: everything that moves, and static colliders whose own mask
+/// says they moved (a pair needs each side's group in the other's mask).
+constexpr int kStaticTriggerMask = kDynamic | kKinematic | kTrigger | kStatic;
 }  // namespace group
 
 /// One collider in the simulation.
@@ -47,6 +56,7 @@ struct ColliderRecord {
   bool trigger = false;         ///< as placed
   bool in_body = false;         ///< a solid collider that is part of its owner's shape
   bool shape_dirty = true;      ///< fields or scale changed: build the shape again
+  bool moved = false;           ///< its transform moved since it was placed first (own objects)
   std::unique_ptr<btCollisionShape> shape;
   glm::vec3 built_scale{1.0F};                ///< world scale the shape was built for
   float volume = 0.0F;                        ///< weights the centre of mass of a body
@@ -145,6 +155,9 @@ struct PhysicsSystem::Impl {
 
   // Step (physics_system.cpp).
   void sync_from_transforms();
+  /// The world pose of a transform during one sync: a rider's bones share most of their chain,
+  /// so each ancestor's pose is worked out once per sync, with the same arithmetic as world_pose.
+  [[nodiscard]] physics_detail::Pose synced_pose(const Transform& t);
   void write_back();
 
   World* world = nullptr;
@@ -162,11 +175,16 @@ struct PhysicsSystem::Impl {
   std::unordered_map<const GameObject*, physics_detail::BodyRecord*> body_of_object;
   /// Shapes that a body's compound may still point at until that body is shaped again.
   std::vector<std::unique_ptr<btCollisionShape>> retired_shapes;
+  /// The poses worked out in the current sync, by transform.
+  std::vector<std::pair<const Transform*, physics_detail::Pose>> sync_poses;
   /// Static objects moved this step: awake for one step so their pairs are looked at again.
   std::vector<btCollisionObject*> woken_statics;
   physics_detail::ContactTracker contacts;
   bool structure_dirty = false;
   std::uint32_t next_id = 1;
+  double simulation_seconds = 0.0;
+  /// Steps until the broadphase's trees are rebuilt whole after a change of structure, 0 for none.
+  int steps_to_optimize = 0;
 };
 
 }  // namespace glide::platform

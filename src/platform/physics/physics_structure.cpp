@@ -132,6 +132,9 @@ BodyRecord* PhysicsSystem::Impl::nearest_body(const GameObject& object) const {
 
 void PhysicsSystem::Impl::rebuild() {
   structure_dirty = false;
+  // The broadphase moves objects that stay still into a tree of their own a step or two after
+  // they arrive, one insertion at a time; once they are there, that tree is rebuilt whole.
+  steps_to_optimize = 3;
   for (auto& b : bodies) {
     const GameObject& o = b->component->game_object();
     b->depth = depth_of(o);
@@ -153,6 +156,7 @@ void PhysicsSystem::Impl::rebuild() {
     const int family = owner != nullptr ? owner->family : 0;
     const bool trigger = c->component->trigger;
     const bool in_body = owner != nullptr && !trigger;
+    // A trigger's owner decides its group too (carried or static), so a change places it again.
     if (c->placed && owner == c->owner && family == c->family && trigger == c->trigger && in_body == c->in_body &&
         !c->shape_dirty) {
       continue;
@@ -218,14 +222,20 @@ void PhysicsSystem::Impl::place(ColliderRecord& c) {
   o.setUserPointer(&c);
   o.setUserIndex(static_cast<int>(SimKind::Collider));
   o.setUserIndex2(c.family);
-  if (c.trigger) {
+  if (c.trigger && (c.owner != nullptr || c.moved)) {
     // Kinematic in the simulation's eyes: it moves, pushes nothing and never sleeps.
     o.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT);
     sim.addCollisionObject(&o, group::kTrigger, group::kAll);
     o.forceActivationState(DISABLE_DEACTIVATION);
+  } else if (c.trigger) {
+    // No body carries it: static, asleep until moved, and tested only against what moves.
+    o.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_STATIC_OBJECT);
+    sim.addCollisionObject(&o, group::kStaticTrigger, group::kStaticTriggerMask);
+    o.forceActivationState(ISLAND_SLEEPING);
   } else {
     o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-    sim.addCollisionObject(&o, group::kStatic, group::kDynamic | group::kTrigger);
+    sim.addCollisionObject(&o, group::kStatic,
+                           group::kDynamic | group::kTrigger | (c.moved ? group::kStaticTrigger : 0));
     o.forceActivationState(ISLAND_SLEEPING);
   }
   c.placed = true;
@@ -342,7 +352,8 @@ void PhysicsSystem::Impl::configure_body(BodyRecord& b) {
   body.setUserIndex2(b.family);
   // A body without solid colliders is simulated but touches nothing.
   const int grp = b.kinematic ? group::kKinematic : group::kDynamic;
-  const int mask = solid == 0 ? 0 : (b.kinematic ? group::kDynamic | group::kTrigger : group::kAll);
+  const int mask =
+      solid == 0 ? 0 : (b.kinematic ? group::kDynamic | group::kTrigger | group::kStaticTrigger : group::kAll);
   sim.addRigidBody(&body, grp, mask);
   b.in_world = true;
   if (b.kinematic) {

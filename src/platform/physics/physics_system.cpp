@@ -1,6 +1,7 @@
 #include "platform/physics/physics_system.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -83,6 +84,9 @@ std::size_t PhysicsSystem::joint_count() const {
 std::size_t PhysicsSystem::contact_count() const {
   return impl_->contacts.size();
 }
+double PhysicsSystem::simulation_seconds() const {
+  return impl_->simulation_seconds;
+}
 
 void PhysicsSystem::step(float dt, std::vector<ContactEvent>& events) {
   Impl& m = *impl_;
@@ -95,16 +99,46 @@ void PhysicsSystem::step(float dt, std::vector<ContactEvent>& events) {
     m.rebuild();
     m.sync_from_transforms();
   }
+  const auto before = std::chrono::steady_clock::now();
   m.sim.stepSimulation(dt, 0, dt);
+  m.simulation_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
   for (btCollisionObject* o : m.woken_statics) {
     o->forceActivationState(ISLAND_SLEEPING);
   }
   m.woken_statics.clear();
+  if (m.steps_to_optimize > 0 && --m.steps_to_optimize == 0) {
+    m.broadphase.optimize();
+  }
   m.write_back();
   m.contacts.update(m.dispatcher, events);
 }
 
+Pose PhysicsSystem::Impl::synced_pose(const Transform& t) {
+  for (const auto& [transform, pose] : sync_poses) {
+    if (transform == &t) {
+      return pose;
+    }
+  }
+  // A scene with a crowd of moving things would make the search the cost: past a rider's worth
+  // of transforms, work the pose out directly (the same numbers either way).
+  constexpr std::size_t kMostSyncPoses = 64;
+  if (sync_poses.size() >= kMostSyncPoses) {
+    return world_pose(t);
+  }
+  const Transform* parent = t.parent();
+  Pose p{t.local_position(), t.local_rotation(), t.local_scale()};
+  if (parent != nullptr) {
+    const Pose above = synced_pose(*parent);
+    p = {above.position + above.rotation * (above.scale * t.local_position()),
+         glm::normalize(above.rotation * t.local_rotation()), above.scale * t.local_scale()};
+  }
+  sync_poses.emplace_back(&t, p);
+  return p;
+}
+
 void PhysicsSystem::Impl::sync_from_transforms() {
+  // Nothing below writes a transform, so a pose worked out once holds for the whole sync.
+  sync_poses.clear();
   for (auto& c : colliders) {
     if (!c->placed || c->in_body) {
       continue;
@@ -117,18 +151,25 @@ void PhysicsSystem::Impl::sync_from_transforms() {
     if (change == ChainChange::Reparented) {
       structure_dirty = true;
     }
-    const Pose p = world_pose(t);
+    const Pose p = synced_pose(t);
     c->chain.take(t);
     if (p.scale != c->built_scale) {
       c->shape_dirty = true;
       structure_dirty = true;
       continue;
     }
+    if (!c->moved && c->owner == nullptr) {
+      // The first move of an object placed as standing still: from now on it pairs as one that
+      // moves (see the collision groups).
+      c->moved = true;
+      unplace(*c);
+      place(*c);
+    }
     const btTransform frame = collider_frame(p, c->component->center);
     btCollisionObject& o = *c->object;
     o.setWorldTransform(frame);
     o.setInterpolationWorldTransform(frame);
-    if (!c->trigger) {
+    if (!c->trigger || c->owner == nullptr) {
       // A sleeping static object's pairs are not looked at; wake it for this step.
       sim.updateSingleAabb(&o);
       if (o.getActivationState() == ISLAND_SLEEPING) {
@@ -151,7 +192,7 @@ void PhysicsSystem::Impl::sync_from_transforms() {
     if (change == ChainChange::Reparented) {
       structure_dirty = true;
     }
-    const Pose p = world_pose(t);
+    const Pose p = synced_pose(t);
     b->chain.take(t);
     for (ColliderRecord* s : b->solids) {
       if (&s->component->game_object() == &b->component->game_object() && s->built_scale != p.scale) {

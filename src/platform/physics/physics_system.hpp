@@ -80,6 +80,9 @@ class PhysicsSystem final : public System, public PhysicsStepper {
   [[nodiscard]] std::size_t joint_count() const;
   /// Contacts (trigger overlaps and collisions) under way after the last step.
   [[nodiscard]] std::size_t contact_count() const;
+  /// Seconds spent inside the simulation library's own steps so far, so that a benchmark can
+  /// set a frame's cost against the physics it contains.
+  [[nodiscard]] double simulation_seconds() const;
 
   // Called by the physics components from their enable and disable hooks and accessors.
   /// Puts a body into the simulation; the colliders below it become its own at the next step.

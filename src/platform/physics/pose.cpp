@@ -37,7 +37,7 @@ void set_world_pose(Transform& t, const glm::vec3& position, const glm::quat& ro
 void ChainSnapshot::take(const Transform& t) {
   links_.clear();
   for (const Transform* at = &t; at != nullptr; at = at->parent()) {
-    links_.push_back({at, at->local_position(), at->local_rotation(), at->local_scale()});
+    links_.push_back({at, at->revision(), at->local_position(), at->local_rotation(), at->local_scale()});
   }
 }
 
@@ -49,7 +49,7 @@ ChainChange ChainSnapshot::compare(const Transform& t) const {
       return ChainChange::Reparented;
     }
     const Link& l = links_[i];
-    if (change == ChainChange::None &&
+    if (change == ChainChange::None && l.revision != at->revision() &&
         (l.position != at->local_position() || l.rotation != at->local_rotation() || l.scale != at->local_scale())) {
       change = ChainChange::Moved;
     }

@@ -2,6 +2,7 @@
 // World poses of transforms worked out without matrices, and a cheap test of whether a
 // transform may have moved since the physics last looked at it.
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
@@ -28,7 +29,9 @@ void set_world_pose(Transform& t, const glm::vec3& position, const glm::quat& ro
 enum class ChainChange { None, Moved, Reparented };
 
 /// The local values of a transform and all its ancestors at one moment. Comparing them is far
-/// cheaper than working out world poses, and transforms keep no change flags of their own.
+/// cheaper than working out world poses; a link whose transform counts no write since is not
+/// compared at all, and one that was written is still compared by value, so writing the same
+/// pose again is no move.
 class ChainSnapshot {
  public:
   /// Records the chain as it is now.
@@ -39,6 +42,7 @@ class ChainSnapshot {
  private:
   struct Link {
     const Transform* transform = nullptr;
+    std::uint32_t revision = 0;
     glm::vec3 position{0.0F};
     glm::quat rotation{1.0F, 0.0F, 0.0F, 0.0F};
     glm::vec3 scale{1.0F};

@@ -30,8 +30,9 @@ void Camera::describe(TypeBuilder<Camera>& t) {
 
 Camera* Camera::main(World& world) {
   Camera* first = nullptr;
-  for (Camera* c : world.find_objects_of_type<Camera>()) {
-    if (!c->enabled()) {
+  for (Component* component : world.enabled_of_type<Camera>()) {
+    auto* c = static_cast<Camera*>(component);
+    if (c->game_object().marked_for_destruction()) {
       continue;
     }
     if (c->is_main) {

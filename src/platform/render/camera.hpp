@@ -21,6 +21,8 @@ struct Ray {
 class Camera final : public Component {
  public:
   static constexpr const char* kTypeName = "Camera";
+  /// The world lists the enabled cameras, so main() is asked every frame without a search.
+  static constexpr bool kTrackEnabled = true;
   static void describe(TypeBuilder<Camera>& t);
 
   /// The scene's main camera: the first enabled camera marked main, else the first enabled

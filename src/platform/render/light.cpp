@@ -12,9 +12,9 @@ void Light::describe(TypeBuilder<Light>& t) {
 }
 
 Light* Light::main(World& world) {
-  for (Light* light : world.find_objects_of_type<Light>()) {
-    if (light->enabled()) {
-      return light;
+  for (Component* c : world.enabled_of_type<Light>()) {
+    if (!c->game_object().marked_for_destruction()) {
+      return static_cast<Light*>(c);
     }
   }
   return nullptr;

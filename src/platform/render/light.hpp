@@ -13,6 +13,8 @@ namespace glide::platform {
 class Light final : public Component {
  public:
   static constexpr const char* kTypeName = "Light";
+  /// The world lists the enabled lights, so main() is asked every frame without a search.
+  static constexpr bool kTrackEnabled = true;
   static void describe(TypeBuilder<Light>& t);
 
   /// The first enabled light on an active object, null when there is none.

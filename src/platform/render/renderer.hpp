@@ -13,6 +13,8 @@ namespace glide::platform {
 /// Something drawn in the scene with a material. The enabled switch shows and hides it.
 class Renderer : public Component {
  public:
+  /// Looking up a Renderer finds whatever draws the object.
+  using LookupBase = Renderer;
   /// The material this renderer shares with every renderer of the same authored colour; a write
   /// to it shows on all of them (until this renderer has its own instance).
   Material& shared_material();

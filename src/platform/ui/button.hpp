@@ -12,7 +12,7 @@ namespace glide::platform {
 /// hit rules). While it is held down with the pointer over it, the image on the same object is
 /// drawn tinted by `pressed_tint`. A switched-off or non-interactable button never clicks, but
 /// its image still stops presses from reaching buttons behind it.
-class Button : public Component {
+class Button final : public Component {
  public:
   static constexpr const char* kTypeName = "Button";
   static void describe(TypeBuilder<Button>& t);

@@ -20,9 +20,11 @@ enum class CanvasScaleMode {
 /// "shrink" mode keeps the reference layout inside the window on every aspect ratio: a taller
 /// phone gets extra room at the anchored edges, a landscape window gets a smaller UI. Switching
 /// the component off hides the whole tree and stops its buttons.
-class Canvas : public Component {
+class Canvas final : public Component {
  public:
   static constexpr const char* kTypeName = "Canvas";
+  /// The world lists the enabled canvases, so the UI finds its roots without a search.
+  static constexpr bool kTrackEnabled = true;
   static void describe(TypeBuilder<Canvas>& t);
 
   glm::vec2 reference_resolution{1080.0F, 1920.0F};

@@ -18,7 +18,7 @@ enum class ImageFill {
 /// A rectangle of one colour drawn over its object's rectangle. With a horizontal fill only the
 /// left `fill_amount` of it shows: nothing at 0, all of it at 1. Switching the component off
 /// hides this image only; the object's children still draw.
-class Image : public Component {
+class Image final : public Component {
  public:
   static constexpr const char* kTypeName = "Image";
   static void describe(TypeBuilder<Image>& t);

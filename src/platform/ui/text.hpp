@@ -15,7 +15,7 @@ enum class TextAlign { Left, Center, Right };
 
 /// A label drawn in the UI font inside its object's rectangle, centred vertically. Lines break
 /// only at '\n'. Switching the component off hides the label only; its children still draw.
-class Text : public Component {
+class Text final : public Component {
  public:
   static constexpr const char* kTypeName = "Text";
   static void describe(TypeBuilder<Text>& t);

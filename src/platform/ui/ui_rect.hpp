@@ -25,7 +25,7 @@ struct UiScreenRect {
 /// (0..1 of its size); `size` is added to the span between them and `position` moves the pivot
 /// away from the anchors' reference point, both in reference pixels (scaled by the canvas).
 /// Equal anchors give a fixed-size box; anchors (0,0)-(1,1) with size 0 stretch over the parent.
-class UiRect : public Component {
+class UiRect final : public Component {
  public:
   static constexpr const char* kTypeName = "UiRect";
   static void describe(TypeBuilder<UiRect>& t);

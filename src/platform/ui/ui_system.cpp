@@ -49,57 +49,96 @@ void UiSystem::layout(World& world, glm::ivec2 screen) {
 }
 
 void UiSystem::lay_out_elements(World& world) {
-  elements_.clear();
+  collect_tree(world);
   reference_scale_ = 1.0F;
   bool first = true;
   const UiScreenRect full{glm::vec2(0.0F), glm::vec2(screen_)};
-  for (const auto& object : world.objects()) {
-    if (!object->active_in_hierarchy() || object->marked_for_destruction()) {
-      continue;
+  // Rectangles and canvas settings are plain fields that may change any frame, so they are
+  // placed on every layout, over the tree's own nodes.
+  for (Node& n : nodes_) {
+    if (n.canvas != nullptr) {
+      if (!n.canvas->mode_valid()) {
+        warn_once(world, *n.canvas,
+                  "field 'scale_mode': unknown mode '" + n.canvas->scale_mode + "', using \"shrink\"");
+      }
+      n.scale = n.canvas->scale_for(screen_);
+      n.placed = full;
+      if (first) {
+        reference_scale_ = n.scale;
+        first = false;
+      }
+    } else {
+      const Node& parent = nodes_[static_cast<std::size_t>(n.parent)];
+      n.scale = parent.scale;
+      n.placed = n.rect != nullptr ? n.rect->compute(parent.placed, n.scale) : parent.placed;
     }
-    Canvas* canvas = object->get_component<Canvas>();
-    if (canvas == nullptr || !canvas->enabled() || !is_root_canvas(*object)) {
-      continue;
+    if (n.has_rects) {
+      const std::uint32_t key = type_key<UiRect>();
+      for (const auto& c : n.object->components()) {
+        if (c->is_type(key)) {
+          static_cast<UiRect*>(c.get())->set_screen_rect(n.placed);
+        }
+      }
     }
-    if (!canvas->mode_valid()) {
-      warn_once(world, *canvas, "field 'scale_mode': unknown mode '" + canvas->scale_mode + "', using \"shrink\"");
-    }
-    const float scale = canvas->scale_for(screen_);
-    if (first) {
-      reference_scale_ = scale;
-      first = false;
-    }
-    visit(world, *object, full, scale);
+  }
+  for (Element& e : elements_) {
+    const Node& n = nodes_[static_cast<std::size_t>(e.node)];
+    e.rect = n.placed;
+    e.scale = n.scale;
   }
 }
 
-void UiSystem::visit(World& world, GameObject& object, const UiScreenRect& parent, float scale) {
-  UiScreenRect rect = parent;
-  // A root canvas always covers the window, whatever UiRect it carries.
-  const bool root = object.get_component<Canvas>() != nullptr && is_root_canvas(object);
-  if (UiRect* r = object.get_component<UiRect>(); r != nullptr && !root) {
-    rect = r->compute(parent, scale);
+void UiSystem::collect_tree(World& world) {
+  if (collected_ && collected_version_ == world.hierarchy_version()) {
+    return;
+  }
+  collected_ = true;
+  collected_version_ = world.hierarchy_version();
+  nodes_.clear();
+  elements_.clear();
+  // The world lists enabled canvases on active objects in scene order; an object roots a tree
+  // when its first canvas is among them and no canvas sits above it.
+  for (Component* c : world.enabled_of_type<Canvas>()) {
+    GameObject& object = c->game_object();
+    if (object.marked_for_destruction() || object.get_component<Canvas>() != c || !is_root_canvas(object)) {
+      continue;
+    }
+    visit(object, -1);
+  }
+}
+
+void UiSystem::visit(GameObject& object, int parent) {
+  const int index = static_cast<int>(nodes_.size());
+  Node node;
+  node.object = &object;
+  node.parent = parent;
+  if (parent < 0) {
+    // A root canvas always covers the window, whatever UiRect it carries.
+    node.canvas = object.get_component<Canvas>();
+  } else {
+    node.rect = object.get_component<UiRect>();
   }
   for (const auto& c : object.components()) {
-    if (auto* r = dynamic_cast<UiRect*>(c.get()); r != nullptr) {
-      r->set_screen_rect(rect);
+    if (c->is_type(type_key<UiRect>())) {
+      node.has_rects = true;
       continue;
     }
     if (!c->enabled()) {
       continue;
     }
-    if (dynamic_cast<Image*>(c.get()) != nullptr) {
-      elements_.push_back({ElementKind::Image, c.get(), rect, scale});
-    } else if (dynamic_cast<Text*>(c.get()) != nullptr) {
-      elements_.push_back({ElementKind::Text, c.get(), rect, scale});
-    } else if (dynamic_cast<Button*>(c.get()) != nullptr) {
-      elements_.push_back({ElementKind::Button, c.get(), rect, scale});
+    if (c->is_type(type_key<Image>())) {
+      elements_.push_back({ElementKind::Image, c.get(), index});
+    } else if (c->is_type(type_key<Text>())) {
+      elements_.push_back({ElementKind::Text, c.get(), index});
+    } else if (c->is_type(type_key<Button>())) {
+      elements_.push_back({ElementKind::Button, c.get(), index});
     }
   }
+  nodes_.push_back(node);
   for (Transform* child : object.transform().children()) {
     GameObject& o = child->game_object();
     if (o.active_self() && !o.marked_for_destruction()) {
-      visit(world, o, rect, scale);
+      visit(o, index);
     }
   }
 }

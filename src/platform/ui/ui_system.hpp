@@ -30,6 +30,10 @@ class Image;
 /// no part. Images and labels draw in hierarchy order (parent before children, children in
 /// order, components in order), canvases in scene order, so later means on top.
 ///
+/// The tree (which objects, rectangles, images, labels and buttons take part) is walked again only
+/// when the world's hierarchy changed; each layout then places the rectangles of that tree alone,
+/// so a frame costs what the UI holds, not what the world holds.
+///
 /// Each frame the loop calls, in this order:
 /// 1. `layout(world, screen)` right after input is polled (it also drops last frame's overlays);
 /// 2. `dispatch_input(world, input)` before the frame's other phases, so a click's operations
@@ -96,9 +100,20 @@ class UiSystem final : public System {
 
  private:
   enum class ElementKind { Image, Text, Button };
+  /// One object of a UI tree, parents before their children.
+  struct Node {
+    GameObject* object = nullptr;
+    const Canvas* canvas = nullptr;  ///< set on a tree's root alone
+    const UiRect* rect = nullptr;    ///< the first UiRect below a root; null: the parent's rectangle
+    int parent = -1;                 ///< index of the parent node, -1 on a root
+    bool has_rects = false;          ///< carries UiRect components, which learn where they went
+    UiScreenRect placed{};
+    float scale = 1.0F;
+  };
   struct Element {
     ElementKind kind = ElementKind::Image;
     Component* component = nullptr;
+    int node = 0;
     UiScreenRect rect{};
     float scale = 1.0F;
   };
@@ -112,7 +127,9 @@ class UiSystem final : public System {
   };
 
   void lay_out_elements(World& world);
-  void visit(World& world, GameObject& object, const UiScreenRect& parent, float scale);
+  /// Walks the canvases' trees again when the world's hierarchy changed since the last walk.
+  void collect_tree(World& world);
+  void visit(GameObject& object, int parent);
   [[nodiscard]] Button* hit(glm::vec2 point) const;
   void emit_image(World& world, const Image& image, const UiScreenRect& rect, float scale);
   void emit_text(World& world, const Text& text, const UiScreenRect& rect, float scale);
@@ -127,7 +144,10 @@ class UiSystem final : public System {
   std::string font_error_;
   glm::ivec2 screen_{0};
   float reference_scale_ = 1.0F;
+  std::vector<Node> nodes_;
   std::vector<Element> elements_;
+  std::uint64_t collected_version_ = 0;
+  bool collected_ = false;
   UiDrawList list_;
   std::vector<Overlay> overlays_;  ///< in call order, so a label can sit on its own quad
   Handle<Button> pressed_;

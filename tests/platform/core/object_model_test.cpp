@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,27 @@ class CollisionEndOnly final : public Component {
  public:
   static constexpr const char* kTypeName = "CollisionEndOnly";
   void on_collision_end(const Contact& /*other*/) override {}
+};
+
+// A family of types looked up through their base, as colliders are.
+class Shape : public Component {
+ public:
+  using LookupBase = Shape;
+};
+class Round final : public Shape {
+ public:
+  static constexpr const char* kTypeName = "Round";
+};
+class Square final : public Shape {
+ public:
+  static constexpr const char* kTypeName = "Square";
+};
+
+// A type whose enabled instances the world lists.
+class Listed final : public Component {
+ public:
+  static constexpr const char* kTypeName = "Listed";
+  static constexpr bool kTrackEnabled = true;
 };
 
 class ObjectModelTest : public ::testing::Test {
@@ -207,6 +229,103 @@ TEST_F(ObjectModelTest, SearchesFollowSceneOrderAndSkipInactiveObjects) {
   GameObject& d = world.create_object("D", &c);
   EXPECT_EQ(world.find("C/D"), &d);
   EXPECT_EQ(world.find("B/D"), nullptr);
+}
+
+TEST_F(ObjectModelTest, LookupsFindTheExactTypeOrItsDeclaredBase) {
+  GameObject& o = world.create_object("O");
+  Plain& plain = o.add_component<Plain>();
+  Square& square = o.add_component<Square>();
+  Round& round = o.add_component<Round>();
+  EXPECT_EQ(o.get_component<Plain>(), &plain);
+  EXPECT_EQ(o.get_component<Round>(), &round) << "an exact type skips its siblings before it";
+  EXPECT_EQ(o.get_component<Shape>(), &square) << "the base finds the first of its family";
+  EXPECT_EQ(o.get_component<Probe>(), nullptr);
+  EXPECT_EQ(world.find_objects_of_type<Shape>(), (std::vector<Shape*>{&square, &round}));
+  GameObject& child = world.create_object("Child", &o);
+  EXPECT_EQ(child.get_component_in_parent<Shape>(), &square);
+}
+
+TEST_F(ObjectModelTest, TrackedListsFollowEverySwitchInSceneOrder) {
+  GameObject& a = world.create_object("A");
+  GameObject& b = world.create_object("B");
+  GameObject& parent = world.create_object("Parent");
+  GameObject& c = world.create_object("C", &parent);
+  Listed& la = a.add_component<Listed>();
+  Listed& lb1 = b.add_component<Listed>();
+  Listed& lb2 = b.add_component<Listed>();
+  Listed& lc = c.add_component<Listed>();
+  // What a search would answer: the enabled ones on active objects, in scene order.
+  auto searched = [&] {
+    std::vector<Component*> out;
+    for (Listed* l : world.find_objects_of_type<Listed>()) {
+      if (l->enabled()) {
+        out.push_back(l);
+      }
+    }
+    return out;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"all made", [] {}},
+      {"the first switched off", [&] { la.set_enabled(false); }},
+      {"the second of an object off", [&] { lb1.set_enabled(false); }},
+      {"back on behind the other one of its object", [&] { lb1.set_enabled(true); }},
+      {"the first back on ahead of the rest", [&] { la.set_enabled(true); }},
+      {"a parent switched off", [&] { parent.set_active(false); }},
+      {"switched on while its object is off",
+       [&] {
+         lc.set_enabled(false);
+         lc.set_enabled(true);
+       }},
+      {"the parent back on", [&] { parent.set_active(true); }},
+      {"moved out from under an inactive parent",
+       [&] {
+         parent.set_active(false);
+         c.transform().set_parent(nullptr);
+       }},
+      {"an object switched off", [&] { b.set_active(false); }},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    EXPECT_EQ(world.enabled_of_type<Listed>(), searched()) << step.what;
+  }
+  world.destroy(a);
+  world.flush_destroyed();
+  EXPECT_EQ(world.enabled_of_type<Listed>(), (std::vector<Component*>{&lc})) << "a removed object leaves the list";
+  (void)lb2;
+}
+
+TEST_F(ObjectModelTest, EveryChangeTheUiLaysOutMovesTheHierarchyVersion) {
+  GameObject& a = world.create_object("A");
+  GameObject& b = world.create_object("B");
+  Plain& p = a.add_component<Plain>();
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"an object made", [&] { world.create_object("C"); }},
+      {"a component attached", [&] { b.add_component<Plain>(); }},
+      {"an object switched off", [&] { a.set_active(false); }},
+      {"a component switched off on an inactive object", [&] { p.set_enabled(false); }},
+      {"an object switched on", [&] { a.set_active(true); }},
+      {"a component switched on", [&] { p.set_enabled(true); }},
+      {"a parent set", [&] { b.transform().set_parent(&a.transform()); }},
+      {"an object doomed", [&] { world.destroy(b); }},
+      {"the doomed removed", [&] { world.flush_destroyed(); }},
+  };
+  for (const Step& step : steps) {
+    const std::uint64_t before = world.hierarchy_version();
+    step.change();
+    EXPECT_NE(world.hierarchy_version(), before) << step.what;
+  }
+  const std::uint64_t before = world.hierarchy_version();
+  a.transform().set_local_position({1, 2, 3});
+  p.set_enabled(true);
+  EXPECT_EQ(world.hierarchy_version(), before) << "a move and a switch to the same state change nothing";
 }
 
 TEST_F(ObjectModelTest, SurvivorsOutliveASceneUnload) {

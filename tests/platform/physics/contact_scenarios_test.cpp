@@ -61,7 +61,9 @@ std::function<void(int)> slide_x(GameObject& o, float start, float per_step) {
 }
 
 /// The switch-off cases: one pad that the skate overlaps from the first step, taken away at step
-/// 3 by `off` and (where it can come back) brought back at step 6 by `on`.
+/// 3 by `off` and (where it can come back) brought back at step 6 by `on`. The skate is a trigger
+/// on a kinematic body, as the rider's skates are: a trigger that stands still meets only what
+/// moves.
 Scenario switched_off(std::string name, std::function<void(GameObject&)> off, std::function<void(GameObject&)> on,
                       std::vector<Heard> expected) {
   return {std::move(name),
@@ -69,6 +71,7 @@ Scenario switched_off(std::string name, std::function<void(GameObject&)> off, st
             GameObject& pad = f.object("Pad");
             box(pad, glm::vec3(1.0F));
             GameObject& skate = f.object("Skate");
+            kinematic_body(skate);
             sphere(skate, 0.25F, true);
             f.listen(pad);
             f.listen(skate);
@@ -136,8 +139,8 @@ std::vector<Scenario> scenarios() {
                   {14, kTE, "Probe", "Wall"},
                   {14, kTE, "Wall", "Sensor"}}});
 
-  // A static trigger (no body at all) inside two overlapping static boxes walks out of one of
-  // them: A spans x in [-1, 1], B spans [0, 3]; the 0.25 m skate is clear of B from x = -0.4.
+  // A skate (a trigger on a kinematic body) inside two overlapping static boxes walks out of one
+  // of them: A spans x in [-1, 1], B spans [0, 3]; the 0.25 m skate is clear of B from x = -0.4.
   all.push_back({"TriggerInsideTwoOverlappingBoxesLeavesOne",
                  [](PhysicsFixture& f) {
                    GameObject& a = f.object("BaseA");
@@ -145,6 +148,7 @@ std::vector<Scenario> scenarios() {
                    GameObject& b = f.object("BaseB", {1.5F, 0.0F, 0.0F});
                    box(b, {3.0F, 1.0F, 1.0F});
                    GameObject& skate = f.object("Skate", {0.8F, 0.0F, 0.0F});
+                   kinematic_body(skate);
                    sphere(skate, 0.25F, true);
                    f.listen(a);
                    f.listen(b);
@@ -205,6 +209,60 @@ std::vector<Scenario> scenarios() {
        },
        13,
        {{4, kTB, "Crate", "Zone"}, {4, kTB, "Zone", "Crate"}, {11, kTE, "Crate", "Zone"}, {11, kTE, "Zone", "Crate"}}});
+
+  // Pads, bars and gates stand still on the ground: two still things never meet, so a trigger
+  // laid into the ground and another laid over it hear nothing, however long they stay.
+  all.push_back({"StillTriggersMeetNeitherTheGroundNorEachOther",
+                 [](PhysicsFixture& f) {
+                   GameObject& ground = f.object("Ground", {0.0F, -0.5F, 0.0F});
+                   box(ground, {10.0F, 1.0F, 10.0F});
+                   GameObject& pad = f.object("Pad", {0.0F, 0.0F, 0.0F});
+                   box(pad, {1.0F, 0.2F, 1.0F}, true);
+                   GameObject& gate = f.object("Gate", {0.2F, 0.0F, 0.0F});
+                   sphere(gate, 0.5F, true);
+                   f.listen(ground);
+                   f.listen(pad);
+                   f.listen(gate);
+                 },
+                 6,
+                 {}});
+
+  // A trigger with no body that is moved by its transform meets what stands still from the step
+  // it first moves: it is treated as moving from then on.
+  all.push_back({"BodilessTriggerMeetsStillThingsOnceItMoves",
+                 [](PhysicsFixture& f) {
+                   GameObject& wall = f.object("Wall");
+                   box(wall, glm::vec3(1.0F));
+                   GameObject& pad = f.object("Pad", {0.2F, 0.0F, 0.0F});
+                   box(pad, glm::vec3(0.5F), true);
+                   GameObject& probe = f.object("Probe", {0.1F, 0.0F, 0.0F});
+                   sphere(probe, 0.2F, true);
+                   f.listen(probe);
+                   f.each_step([&probe](int step) {
+                     if (step == 3) {
+                       probe.transform().set_local_position({0.0F, 0.0F, 0.0F});
+                     }
+                   });
+                 },
+                 5,
+                 {{3, kTB, "Probe", "Pad"}, {3, kTB, "Probe", "Wall"}}});
+
+  // A ball come to rest inside a still trigger falls asleep there: neither side is looked at
+  // again, and the overlap must not read as ended.
+  all.push_back({"BodyAsleepInsideAStillTriggerStaysInside",
+                 [](PhysicsFixture& f) {
+                   GameObject& ground = f.object("Ground", {0.0F, -0.5F, 0.0F});
+                   box(ground, {10.0F, 1.0F, 10.0F});
+                   GameObject& zone = f.object("Zone", {0.0F, 0.5F, 0.0F});
+                   box(zone, glm::vec3(2.0F), true);
+                   GameObject& ball = f.object("Ball", {0.0F, 0.5F, 0.0F});
+                   ball.add_component<RigidBody>();
+                   sphere(ball, 0.5F);
+                   f.listen(zone);
+                   f.listen(ball);
+                 },
+                 200,
+                 {{1, kTB, "Ball", "Zone"}, {1, kTB, "Zone", "Ball"}, {1, kCB, "Ball", "Ground"}}});
 
   // A ball put down on the ground falls asleep there (after two quiet seconds): its contact stays,
   // and a trigger sweeping through it from step 150 still sees it, from x = -0.55 to 0.55.
@@ -328,6 +386,7 @@ TEST(ContactOrder, EndsComeBeforeBeginsWithinOneStep) {
   GameObject& b = f.object("PieceB", {1.0F, 0.0F, 0.0F});
   box(b, {1.0F, 1.0F, 1.0F});
   GameObject& skate = f.object("Skate", {-1.0F, 0.0F, 0.0F});
+  kinematic_body(skate);
   sphere(skate, 0.2F, true);
   f.listen(skate);
   f.each_step([&skate](int step) {
@@ -362,6 +421,7 @@ TEST(ContactHandlers, ColliderSwitchedOffInItsOwnHandlerEndsNothing) {
   rock.set_tag("OBSTACLES");
   box(rock, glm::vec3(0.5F));
   GameObject& skate = f.object("Skate", {0.0F, 0.05F, 0.0F});
+  kinematic_body(skate);
   auto& collider = sphere(skate, 0.1F, true);
   skate.add_component<CrashOnObstacle>();
   f.listen(skate);

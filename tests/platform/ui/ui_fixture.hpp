@@ -22,7 +22,7 @@
 namespace glide::platform::test {
 
 /// Counts the operations buttons and events fire at it.
-class ClickCounter : public Component {
+class ClickCounter final : public Component {
  public:
   static constexpr const char* kTypeName = "UiTestClickCounter";
   static void describe(TypeBuilder<ClickCounter>& t) {

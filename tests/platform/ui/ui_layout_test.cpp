@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <vector>
+
 #include "ui_fixture.hpp"
 
 namespace glide::platform::test {
@@ -143,6 +147,82 @@ TEST(UiLayout, UnknownScaleModeWarnsOnce) {
   const std::string& line = f.world.log().lines().back().text;
   EXPECT_NE(line.find("Canvas"), std::string::npos) << line;
   EXPECT_NE(line.find("scale_mode"), std::string::npos) << line;
+}
+
+// The layout keeps the tree it walked until the hierarchy changes: after every kind of change it
+// must place and draw exactly what a UI that never saw the world before does.
+TEST(UiLayout, AKeptTreeFollowsEveryChangeAsAFreshWalkWould) {
+  UiFixture f({720, 1280});
+  GameObject& panel = f.add("Panel", box({100.0F, 400.0F}, {600.0F, 300.0F}));
+  Button& ok = f.add_button("Ok", box({20.0F, 20.0F}, {200.0F, 80.0F}), &panel);
+  GameObject& badge = f.add("Badge", stretch(), &panel);
+  Image& badge_image = badge.add_component<Image>();
+  GameObject& other_root = f.world.create_object("Other Canvas");
+  Canvas& other_canvas = other_root.add_component<Canvas>();
+  GameObject& footer = f.add("Footer", box({0.0F, 0.0F}, {1080.0F, 100.0F}), &other_root);
+  footer.add_component<Image>();
+  glm::ivec2 screen{720, 1280};
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"as built", [] {}},
+      {"a rectangle's field written",
+       [&] {
+         badge.get_component<UiRect>()->size = {-40.0F, -40.0F};
+       }},
+      {"a canvas setting written",
+       [&] {
+         f.canvas.reference_resolution = {720.0F, 1280.0F};
+       }},
+      {"the window resized",
+       [&] {
+         screen = {1280, 720};
+       }},
+      {"an image switched off", [&] { badge_image.set_enabled(false); }},
+      {"a panel switched off", [&] { panel.set_active(false); }},
+      {"the panel back on", [&] { panel.set_active(true); }},
+      {"a button moved to another tree", [&] { ok.game_object().transform().set_parent(&footer.transform(), false); }},
+      {"a canvas switched off", [&] { f.canvas.set_enabled(false); }},
+      {"the canvas back on", [&] { f.canvas.set_enabled(true); }},
+      {"a canvas nested under another", [&] { other_root.transform().set_parent(&badge.transform(), false); }},
+      {"an image added", [&] { panel.add_component<Image>(); }},
+      {"an object made under the canvas",
+       [&] {
+         f.add("Late", box({0.0F, 0.0F}, {50.0F, 50.0F})).add_component<Image>();
+       }},
+      {"an object destroyed",
+       [&] {
+         f.world.destroy(badge);
+         f.world.flush_destroyed();
+       }},
+  };
+  (void)other_canvas;
+  for (const Step& step : steps) {
+    step.change();
+    f.ui.layout(f.world, screen);
+    const UiDrawList kept = f.ui.build_draw_list(f.world);
+    // Rectangles live on their components, so read the kept layout's before the fresh one writes.
+    std::vector<std::optional<UiScreenRect>> kept_rects;
+    for (const auto& object : f.world.objects()) {
+      kept_rects.push_back(f.ui.rect_of(*object));
+    }
+    UiSystem fresh;
+    fresh.layout(f.world, screen);
+    const UiDrawList& walked = fresh.build_draw_list(f.world);
+    ASSERT_EQ(kept.quads.size(), walked.quads.size()) << step.what;
+    for (std::size_t i = 0; i < kept.quads.size(); ++i) {
+      EXPECT_EQ(kept.quads[i].min, walked.quads[i].min) << step.what << ", quad " << i;
+      EXPECT_EQ(kept.quads[i].max, walked.quads[i].max) << step.what << ", quad " << i;
+      EXPECT_EQ(kept.quads[i].color, walked.quads[i].color) << step.what << ", quad " << i;
+    }
+    EXPECT_EQ(f.ui.reference_scale(), fresh.reference_scale()) << step.what;
+    for (std::size_t i = 0; i < kept_rects.size(); ++i) {
+      const GameObject& object = *f.world.objects()[i];
+      EXPECT_EQ(kept_rects[i], fresh.rect_of(object)) << step.what << ", " << object.name();
+    }
+  }
 }
 
 }  // namespace

@@ -10,14 +10,9 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export SDL_VIDEODRIVER=offscreen
 
-convert_tool=""
-for c in $(type -ap convert); do
-  if "$c" -version 2>/dev/null | grep -q '^Version: ImageMagick'; then
-    convert_tool="$c"
-    break
-  fi
-done
-[ -n "$convert_tool" ] || { echo "make_icon: needs ImageMagick's convert (apt-get install imagemagick)" >&2; exit 1; }
+# shellcheck source=tools/imagemagick.sh
+source "$here/tools/imagemagick.sh"
+find_convert make_icon
 
 # Past the title, the legs opened wide before the first low bar.
 cat > "$work/spread.json" <<'JSON'

@@ -13,14 +13,9 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$out"
 export SDL_VIDEODRIVER=offscreen
 
-convert_tool=""
-for c in $(type -ap convert); do
-  if "$c" -version 2>/dev/null | grep -q '^Version: ImageMagick'; then
-    convert_tool="$c"
-    break
-  fi
-done
-[ -n "$convert_tool" ] || { echo "screenshots: needs ImageMagick's convert (apt-get install imagemagick)" >&2; exit 1; }
+# shellcheck source=tools/imagemagick.sh
+source "$here/tools/imagemagick.sh"
+find_convert screenshots
 
 shoot() {  # name, script, then frame:file pairs and any other options
   local name="$1" script="$2"

@@ -207,12 +207,14 @@ Reply reset_after(std::string partial, std::size_t announced) {
 }
 
 int closed_port() {
-  int port = 0;
-  const int fd = bound_socket(port);
-  if (fd >= 0) {
-    ::close(fd);  // bound but never listening, then released: connections are refused
-  }
-  return port;
+  // Bound but never listening, and held for the life of the test process: connections are
+  // refused, and a server that a test running beside this one starts cannot be given the port,
+  // as it could once the port was released.
+  static const int kPort = [] {
+    int port = 0;
+    return bound_socket(port) >= 0 ? port : 0;
+  }();
+  return kPort;
 }
 
 }  // namespace glide::platform::webtest

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 #include "platform/anim/animation_library.hpp"
@@ -409,17 +410,21 @@ void AnimationController::advance(int layer_index, float dt) {
   }
 }
 
-void AnimationController::mix_state(const AnimState& state, const std::vector<BoundTrack>& tracks, double seconds,
+void AnimationController::mix_state(const AnimState& state, std::vector<BoundTrack>& tracks, double seconds,
                                     float weight) {
   if (weight <= 0.0F) {
     return;
   }
   const float t = state.clip_time(seconds);
-  for (const BoundTrack& bt : tracks) {
+  for (BoundTrack& bt : tracks) {
     Mix& m = mix_[static_cast<std::size_t>(bt.bone)];
     const glm::vec3 v = state.sample(*bt.track, t);
     if (bt.track->channel == AnimChannel::Rotation) {
-      const glm::quat q = quat_from_euler(v);
+      if (std::memcmp(&v, &bt.last_euler, sizeof v) != 0) {
+        bt.last_euler = v;
+        bt.last_rotation = quat_from_euler(v);
+      }
+      const glm::quat& q = bt.last_rotation;
       m.rotation = m.rotation_weight <= 0.0F ? q : toward(m.rotation, q, weight / (m.rotation_weight + weight));
       m.rotation_weight += weight;
     } else {
@@ -435,7 +440,7 @@ void AnimationController::pose() {
     b.position = b.rest_position;
   }
   for (std::size_t li = 0; li < layers_.size(); ++li) {
-    const Layer& l = layers_[li];
+    Layer& l = layers_[li];
     if (l.weight <= 0.0F) {
       continue;
     }

@@ -46,6 +46,7 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -122,6 +123,10 @@ class AnimationController final : public Component {
   struct BoundTrack {
     int bone = 0;
     const AnimTrack* track = nullptr;
+    /// The last angles a rotation track gave and their rotation: a held pose samples the same
+    /// angles frame after frame, and turning them into a rotation again would give the same bits.
+    glm::vec3 last_euler{std::numeric_limits<float>::quiet_NaN()};
+    glm::quat last_rotation{1.0F, 0.0F, 0.0F, 0.0F};
   };
   struct BoundTransition {
     const AnimTransition* transition = nullptr;
@@ -157,7 +162,7 @@ class AnimationController final : public Component {
   void start_transition(Layer& layer, const AnimLayer& def, const AnimTransition& t);
   void advance(int layer_index, float dt);
   void pose();
-  void mix_state(const AnimState& state, const std::vector<BoundTrack>& tracks, double seconds, float weight);
+  void mix_state(const AnimState& state, std::vector<BoundTrack>& tracks, double seconds, float weight);
   /// Logs a warning once per distinct text.
   void warn_once(const std::string& text);
   [[nodiscard]] std::string who() const;

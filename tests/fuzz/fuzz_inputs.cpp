@@ -89,8 +89,7 @@ void scene_input(std::string_view data) {
     one_line("scene", doc.error().line());
     return;
   }
-  if (const platform::Result<void> checked =
-          loader.check_document(*doc, "fuzz/scenes/05-fuzz.json", nullptr, &assets_world());
+  if (const platform::Result<void> checked = loader.check_document(*doc, "fuzz/scenes/05-fuzz.json", &assets_world());
       !checked.ok()) {
     one_line("scene", checked.error().line());
   }

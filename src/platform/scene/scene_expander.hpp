@@ -57,8 +57,8 @@ struct SceneNode {
 /// Splits "A/B/C" into its parts.
 std::vector<std::string> split_path(std::string_view path);
 
-/// The prefab files one scene load has read, by name: the check of a scene and its creation
-/// share one, so each file is read and parsed once per load, however many instances it has.
+/// The prefab files one scene's expansion has read, by name, so each file is read and parsed
+/// once, however many instances it has.
 class PrefabCache {
  public:
   /// One prefab file as read.

@@ -26,26 +26,23 @@ Result<void> SceneLoader::load(World& world, const std::filesystem::path& file) 
   return load_document(world, doc.value(), file.string());
 }
 
-Result<void> SceneLoader::load_document(World& world, const nlohmann::json& doc, const std::string& file,
-                                        PrefabCache* prefabs) const {
-  Result<CheckedScene> scene = expand(world, doc, file, prefabs);
+Result<void> SceneLoader::load_document(World& world, const nlohmann::json& doc, const std::string& file) const {
+  Result<CheckedScene> scene = expand(world, doc, file);
   if (!scene.ok()) {
     return scene.error();
   }
   return create(world, scene.value());
 }
 
-Result<void> SceneLoader::check_document(const nlohmann::json& doc, const std::string& file, PrefabCache* prefabs,
-                                         World* target) const {
-  Result<CheckedScene> scene = check_scene(doc, file, prefabs, target);
+Result<void> SceneLoader::check_document(const nlohmann::json& doc, const std::string& file, World* target) const {
+  Result<CheckedScene> scene = check_scene(doc, file, target);
   if (!scene.ok()) {
     return scene.error();
   }
   return {};
 }
 
-Result<CheckedScene> SceneLoader::check_scene(const nlohmann::json& doc, const std::string& file, PrefabCache* prefabs,
-                                              World* target) const {
+Result<CheckedScene> SceneLoader::check_scene(const nlohmann::json& doc, const std::string& file, World* target) const {
   // Component references can only be checked against real objects: build them in a scratch
   // world where no hook and no settings block ever runs.
   World scratch;
@@ -55,7 +52,7 @@ Result<CheckedScene> SceneLoader::check_scene(const nlohmann::json& doc, const s
   } else {
     AnimationLibrary::of(scratch).set_asset_root(assets_);
   }
-  Result<CheckedScene> scene = expand(scratch, doc, file, prefabs);
+  Result<CheckedScene> scene = expand(scratch, doc, file);
   if (!scene.ok()) {
     return scene;
   }
@@ -67,8 +64,7 @@ Result<CheckedScene> SceneLoader::check_scene(const nlohmann::json& doc, const s
   return scene;
 }
 
-Result<CheckedScene> SceneLoader::expand(World& world, const nlohmann::json& doc, const std::string& file,
-                                         PrefabCache* prefabs) const {
+Result<CheckedScene> SceneLoader::expand(World& world, const nlohmann::json& doc, const std::string& file) const {
   if (!doc.is_object()) {
     return Error{file, "", "", "a scene file holds one JSON object"};
   }
@@ -80,8 +76,8 @@ Result<CheckedScene> SceneLoader::expand(World& world, const nlohmann::json& doc
   CheckedScene scene;
   scene.file = file;
   std::vector<SceneNode>& nodes = scene.nodes;
-  PrefabCache own_prefabs;
-  SceneExpander expander(assets_ / "prefabs", prefab_reader_, prefabs != nullptr ? *prefabs : own_prefabs, nodes);
+  PrefabCache prefabs;
+  SceneExpander expander(assets_ / "prefabs", prefab_reader_, prefabs, nodes);
   if (doc.contains("objects")) {
     if (!doc["objects"].is_array()) {
       return Error{file, "", "objects", "expected a list"};

@@ -14,7 +14,6 @@ namespace glide::platform {
 
 class World;
 class GameObject;
-class PrefabCache;
 struct CheckedScene;
 
 /// Loads scene files; prefabs are looked up under `<assets>/prefabs/`.
@@ -30,19 +29,16 @@ class SceneLoader {
 
   /// Creates the objects of a scene file in `world` (creation hooks included); on error nothing is created.
   Result<void> load(World& world, const std::filesystem::path& file) const;
-  /// Creates objects from an already parsed document; `file` names it in errors. A check and
-  /// the load of the same document may share `prefabs`, so each prefab file is read once.
-  Result<void> load_document(World& world, const nlohmann::json& doc, const std::string& file,
-                             PrefabCache* prefabs = nullptr) const;
+  /// Creates objects from an already parsed document; `file` names it in errors.
+  Result<void> load_document(World& world, const nlohmann::json& doc, const std::string& file) const;
   /// Checks a document whole, references into components included, without touching any world.
   /// Assets it names are read through the caches of `target`, the world it is meant for, if
   /// given, else from this loader's assets folder.
-  Result<void> check_document(const nlohmann::json& doc, const std::string& file, PrefabCache* prefabs = nullptr,
-                              World* target = nullptr) const;
+  Result<void> check_document(const nlohmann::json& doc, const std::string& file, World* target = nullptr) const;
 
-  /// Checks a document as `check_document` does and keeps what it expanded, for `create`.
-  Result<CheckedScene> check_scene(const nlohmann::json& doc, const std::string& file, PrefabCache* prefabs = nullptr,
-                                   World* target = nullptr) const;
+  /// Checks a document as `check_document` does and keeps what it expanded, for `create`: a
+  /// scene checked before the current one goes is expanded, and each prefab file read, once.
+  Result<CheckedScene> check_scene(const nlohmann::json& doc, const std::string& file, World* target = nullptr) const;
   /// Creates a checked scene's objects in `world`, applies its settings, then runs the creation
   /// hooks; on error nothing is created.
   Result<void> create(World& world, const CheckedScene& scene) const;
@@ -52,8 +48,7 @@ class SceneLoader {
  private:
   /// Expands a document through its prefabs and checks its fields, references into `world`'s
   /// future objects and its settings blocks; creates nothing.
-  Result<CheckedScene> expand(World& world, const nlohmann::json& doc, const std::string& file,
-                              PrefabCache* prefabs) const;
+  Result<CheckedScene> expand(World& world, const nlohmann::json& doc, const std::string& file) const;
   /// Creates the objects of a checked scene and assigns their fields, running no hook; on error
   /// they are removed again.
   static Result<std::vector<GameObject*>> make_objects(World& world, const CheckedScene& scene);

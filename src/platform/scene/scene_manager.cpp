@@ -5,7 +5,6 @@
 
 #include "platform/core/json_text.hpp"
 #include "platform/scene/checked_scene.hpp"
-#include "platform/scene/scene_expander.hpp"
 
 namespace glide::platform {
 
@@ -46,7 +45,7 @@ Result<void> SceneManager::load_now(int index) {
   if (!doc.ok()) {
     return doc.error();
   }
-  Result<CheckedScene> checked = loader_.check_scene(*doc, file, nullptr, world_);
+  Result<CheckedScene> checked = loader_.check_scene(*doc, file, world_);
   if (!checked.ok()) {
     return checked.error();
   }

@@ -13,6 +13,7 @@
 #include "platform/core/reflection_impl.hpp"
 #include "platform/core/world.hpp"
 #include "platform/loop/engine.hpp"
+#include "platform/scene/checked_scene.hpp"
 #include "platform/scene/scene_expander.hpp"
 #include "platform/scene/scene_loader.hpp"
 
@@ -49,9 +50,7 @@ class SceneLimitsTest : public ::testing::Test {
   /// The file the world reads a controller asset of this name from.
   std::string controller_file(const char* name) { return AnimationLibrary::of(world).file_of(name).string(); }
 
-  Result<void> load(const nlohmann::json& scene, PrefabCache* cache = nullptr) {
-    return loader.load_document(world, scene, "scenes/07-limits.json", cache);
-  }
+  Result<void> load(const nlohmann::json& scene) { return loader.load_document(world, scene, "scenes/07-limits.json"); }
 
   /// `levels` prefabs, each holding `fan` instances of the next one.
   void fan_out(int levels, int fan, const std::string& label = "") {
@@ -87,10 +86,10 @@ TEST_F(SceneLimitsTest, APrefabFanOutIsRefusedAtTheObjectCapAndEachFileIsReadOnc
 
 TEST_F(SceneLimitsTest, APrefabFanOutUnderTheCapLoadsWithEachFileReadOnceForCheckAndLoad) {
   fan_out(4, 5);  // 1 + 5 + 25 + 125 objects
-  PrefabCache cache;
   const nlohmann::json scene = {{"objects", {{{"prefab", "p0"}, {"name", "Root"}}}}};
-  ASSERT_TRUE(loader.check_document(scene, "scenes/07-limits.json", &cache).ok());
-  auto err = load(scene, &cache);
+  Result<CheckedScene> checked = loader.check_scene(scene, "scenes/07-limits.json", &world);
+  ASSERT_TRUE(checked.ok()) << checked.error().line();
+  auto err = loader.create(world, checked.value());
   ASSERT_TRUE(err.ok()) << err.error().line();
   EXPECT_EQ(world.objects().size(), 156U);
   EXPECT_EQ(reads.size(), 4U);
@@ -154,7 +153,7 @@ TEST_F(SceneLimitsTest, ReferencesToOtherFilesAndComponentsAreCheckedBeforeAnyth
        "scenes/07-limits.json: object 'Box', field 'MeshRenderer.mesh': unknown mesh 'teapot'"},
   };
   for (const Case& c : cases) {
-    auto err = loader.check_document(c.scene, "scenes/07-limits.json", nullptr, &world);
+    auto err = loader.check_document(c.scene, "scenes/07-limits.json", &world);
     ASSERT_FALSE(err.ok()) << c.name;
     EXPECT_EQ(err.error().line().rfind(c.want, 0), 0U) << c.name << ": " << err.error().line();
     EXPECT_EQ(err.error().line().find('\n'), std::string::npos) << c.name;
